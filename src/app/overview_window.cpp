@@ -63,9 +63,10 @@ std::string Text(OverviewText item) { return GetIndexedString(kOverviewTexts, it
 
 std::vector<std::string> DatabaseNotes() {
   std::vector<std::string> notes;
-  if (StructureInUse().absentSibling) {
-    notes.push_back(SetShortExtension(StructureInUse().absentSibling->name, "RSR").ToString() +
-                    Text(kAbsentSiblingNote));
+  if (StructureInUse().absentDatabaseResFile) {
+    notes.push_back(
+        SetShortExtension(StructureInUse().absentDatabaseResFile->name, "RSR").ToString() +
+        Text(kAbsentSiblingNote));
   }
   if (DataFileInUse().file) {
     // A segment that the user chose to go on without has no file, to be written or not.
@@ -90,11 +91,11 @@ namespace {
 class Page {
  public:
   void Draw() {
-    Put(kMargin, kTitleStyle, StructureInUse().name);
+    Put(kMargin, kTitleStyle, StructureInUse().structureName);
     baseline_ += kLineStep / 2;
-    FileLine(kStructureLabel, StructureInUse().volume, StructureInUse().name);
+    FileLine(kStructureLabel, StructureInUse().structureVolume, StructureInUse().structureName);
     DataFileLines();
-    FileLine(kLogLabel, StructureInUse().volume, GetIndexedString(kLogNameText));
+    FileLine(kLogLabel, StructureInUse().structureVolume, GetIndexedString(kLogNameText));
     NoteLines(DatabaseNotes());
     OutcomeLines();
 
@@ -123,7 +124,7 @@ class Page {
 
   // Every file of the data file, one a line, so that none of its segments is taken for a stray.
   void DataFileLines() {
-    FileLine(kDataFileLabel, DataFileInUse().volume, DataFileInUse().name);
+    FileLine(kDataFileLabel, DataFileInUse().dataFileVolume, DataFileInUse().dataFileName);
     if (!DataFileInUse().file) return;
     for (const Segment& segment : DataFileInUse().file->segments) {
       if (segment.number == 1 || !segment.IsOpen()) continue;
@@ -218,7 +219,7 @@ OverviewWindow::~OverviewWindow() {
 }
 
 void OverviewWindow::Refresh() const {
-  SetFrameTitle(StructureInUse().name.ToString() + " - " + std::string(kProgramTitle));
+  SetFrameTitle(StructureInUse().structureName.ToString() + " - " + std::string(kProgramTitle));
   DrawOverview(window_);
 }
 

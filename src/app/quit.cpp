@@ -43,7 +43,7 @@ void StopIndexing() {
     AskToStop(*ProcessByNumber(Scheduler().indexingProcess));
     YieldProcess();
   }
-  IndexQueue().requests.clear();
+  IndexQueue().indexRequests.clear();
 }
 
 // An operation that shows its progress is never cut short: it stops, or finishes, by itself.

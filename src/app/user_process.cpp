@@ -33,9 +33,9 @@ namespace {
 class StructureLog {
  public:
   void Follow() {
-    if (folder_ == StructureInUse().volume) return;
-    folder_ = StructureInUse().volume;
-    if (!TbxSetVol(StructureInUse().volume)) OpenLogFile();
+    if (folder_ == StructureInUse().structureVolume) return;
+    folder_ = StructureInUse().structureVolume;
+    if (!TbxSetVol(StructureInUse().structureVolume)) OpenLogFile();
   }
 
  private:

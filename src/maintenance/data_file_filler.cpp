@@ -94,7 +94,7 @@ Error ReportIndexBuildFailure(Error error) {
     {
       const ScopedValue shown(gShowErrors, true);
       TbxSysBeep();
-      ReportNamedError(ErrorClassIndex::kAddIndex, error, DataFileInUse().name);
+      ReportNamedError(ErrorClassIndex::kAddIndex, error, DataFileInUse().dataFileName);
     }
     if (!DataFileInUse().file || DataFileInUse().file->segments.Count() == segments) break;
     for (StructureTableEntry& table : gTableFormEntries) QueueMissingIndexBuilds(*table.fields);

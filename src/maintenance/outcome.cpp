@@ -60,8 +60,8 @@ std::string CountText(int64_t count, StringItem one, StringItem many) {
 }
 
 std::string PathNotRememberedNote() {
-  const std::string path =
-      PathToText(TbxVolumeFolder(DataFileInUse().volume) / TextToPath(DataFileInUse().name));
+  const std::string path = PathToText(TbxVolumeFolder(DataFileInUse().dataFileVolume) /
+                                      TextToPath(DataFileInUse().dataFileName));
   const bool remembered = path.size() <= Str255::kCapacity;
   return remembered ? "" : GetIndexedString(maintenance_text::kPathNotRemembered).ToString();
 }

@@ -23,7 +23,7 @@ Error RenewFileIdentity() {
   list.fileIdentity = static_cast<int32_t>(static_cast<uint32_t>(list.fileIdentity) + 1);
   Error error = DataFileInUse().file->WriteTableList();
   if (!error) error = DataFileInUse().file->Sync();
-  ReportNewFileError(error, DataFileInUse().name);
+  ReportNewFileError(error, DataFileInUse().dataFileName);
   return error;
 }
 
@@ -31,7 +31,7 @@ Error RenewFileIdentity() {
 
 Error SortTable(int table, SortOrder order) {
   if (!DataFileInUse().file->IsWritable()) {
-    ReportNewFileError(kErrFileLocked, DataFileInUse().name);
+    ReportNewFileError(kErrFileLocked, DataFileInUse().dataFileName);
     return kErrFileLocked;
   }
   const OperationThermometer operation(GetIndexedString(maintenance_text::kSortTitle));

@@ -247,7 +247,9 @@ void DisposeHandleService(ZqPluginCallBlock& block) {
 // leaves it open.
 void StructureFileService(ZqPluginCallBlock& block) {
   if (block.flag != 1) return;
-  block.first = StructureInUse().resFile == kNoResourceFile ? 0 : int32_t(StructureInUse().resFile);
+  block.first = StructureInUse().structureResFile == kNoResourceFile
+                    ? 0
+                    : int32_t(StructureInUse().structureResFile);
 }
 
 // Code from a resource is never run, so none is handed out.

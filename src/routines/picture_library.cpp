@@ -42,7 +42,7 @@ Error WriteLibraryIndex(const std::vector<PictureLibraryEntry>& entries) {
   if (Error error =
           AddStructureResource(kLibraryIndexType, kLibraryIndex, EncodeLibraryIndex(entries)))
     return error;
-  return UpdateResourceFile(StructureInUse().resFile);
+  return UpdateResourceFile(StructureInUse().structureResFile);
 }
 
 void ListLibrary(RoutineCallFrame& frame) {
@@ -99,7 +99,7 @@ void RemoveLibraryPicture(RoutineCallFrame& frame) {
   if (listed == entries.end()) return;
   entries.erase(listed);
   {
-    const ScopedResourceFile current(StructureInUse().resFile);
+    const ScopedResourceFile current(StructureInUse().structureResFile);
     if (const RawHandle picture = Get1Resource(kPictureType, ResourceId(number))) {
       if (RemoveResource(picture) == kNoErr) TbxDisposeHandle(picture);
     }

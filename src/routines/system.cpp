@@ -65,10 +65,10 @@ void SystemProperty(RoutineCallFrame& frame) {
 
 // The folder of the structure's volume, its separator, and the structure's name.
 void StructureFilePath(RoutineCallFrame& frame) {
-  const std::filesystem::path folder = TbxVolumeFolder(StructureInUse().volume);
+  const std::filesystem::path folder = TbxVolumeFolder(StructureInUse().structureVolume);
   if (folder.empty()) return SetResultString(frame, "");
   const std::string path =
-      WithSeparator(PathToText(folder)) + std::string(StructureInUse().name.View());
+      WithSeparator(PathToText(folder)) + std::string(StructureInUse().structureName.View());
   SetResultString(frame, path.size() <= Str255::kCapacity ? path : std::string());
 }
 

@@ -51,7 +51,7 @@ void ProgramTest::ExpectOpen(std::string structure, std::string dataFile, int32_
   script.Do([=, this] {
     ASSERT_TRUE(gDatabaseOpen);
     EXPECT_THAT(script.Desktop().title, testing::StartsWith(structure));
-    EXPECT_EQ(DataFileInUse().name, dataFile);
+    EXPECT_EQ(DataFileInUse().dataFileName, dataFile);
     EXPECT_EQ(RecountTableRecords(kCustomers), customers);
   });
 }

@@ -503,13 +503,15 @@ TEST_F(ProgramTest, AQuitWhileIndexesAreBuiltStopsTheBuildWhichTheNextOpeningMak
   script.CatchMoment(
       [&missing] {
         if (!gDatabaseOpen) return false;
-        missing =
-            (*TableFields(kCustomers))[1].Has(kFieldIndexMissing) || !IndexQueue().requests.empty();
+        missing = (*TableFields(kCustomers))[1].Has(kFieldIndexMissing) ||
+                  !IndexQueue().indexRequests.empty();
         return true;
       },
       "the opening");
   script.WaitUntil(
-      [] { return IndexQueue().requests.empty() && Scheduler().indexingProcess == kNoProcess; },
+      [] {
+        return IndexQueue().indexRequests.empty() && Scheduler().indexingProcess == kNoProcess;
+      },
       "the indexes built");
   ExpectClean();
   script.Do([] {

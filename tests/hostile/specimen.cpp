@@ -81,7 +81,7 @@ void AddOptionalResources() {
   EXPECT_TRUE(DecodeMethodCode(code, kNativeOrder)) << "the sound method must pass the code check";
   EXPECT_EQ(AddStructureResource("CCZQ"_cc, 1, code), kNoErr);
   {
-    const ScopedResFile current(StructureInUse().sibling);
+    const ScopedResFile current(StructureInUse().databaseResFile);
     for (const auto& [type, id, hex] : kInSibling) {
       EXPECT_EQ(AddLayerResource(type, id, test::Hex(hex)), kNoErr);
     }
@@ -89,7 +89,7 @@ void AddOptionalResources() {
     const Bytes settings(cust.Span().begin(), cust.Span().end());
     EXPECT_EQ(AddLayerResource("CUST"_cc, 0, settings), kNoErr);
   }
-  const FileSpec dataFile{kDataFileName, StructureInUse().volume};
+  const FileSpec dataFile{kDataFileName, StructureInUse().structureVolume};
   EXPECT_EQ(RememberDataFilePath(dataFile), kNoErr);
   EXPECT_EQ(StampDataFile(dataFile), kNoErr);
 }

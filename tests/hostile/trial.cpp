@@ -129,7 +129,7 @@ class Trial : Pinned {
   // prints, and what it prints tokenizes again, without reading outside any line. Then each line
   // runs once, as an expression and as a statement, in table 1's current record.
   static void ReadMethods() {
-    const ScopedResourceFile structure(StructureInUse().resFile);
+    const ScopedResourceFile structure(StructureInUse().structureResFile);
     for (const ResourceId id : GetResourceIdList(kMethodType)) {
       const RawHandle resource = Get1Resource(kMethodType, id);
       const std::optional<StoredMethod> method = DecodeMethodCode(resource.Span(), kNativeOrder);
@@ -279,7 +279,7 @@ class Trial : Pinned {
 
   Error Copy() {
     const std::string name = "Sample copy " + std::to_string(++copies_) + ".ZQB";
-    return CopyDatabase({name, StructureInUse().volume}, [](std::string_view) {});
+    return CopyDatabase({name, StructureInUse().structureVolume}, [](std::string_view) {});
   }
 
   // Reads the set document into a set of the first table and selects its records. False when the

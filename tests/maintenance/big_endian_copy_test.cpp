@@ -94,7 +94,7 @@ PROCESS_TEST(BigEndianCopy, StructureSiblingAndPasswordsComeOutNative) {
     for (const auto& [type, id, big, native] : inStructure) {
       EXPECT_THAT(GetResource(type, id).Span(), ElementsAreArray(native));
     }
-    const ScopedResFile sibling(StructureInUse().sibling);
+    const ScopedResFile sibling(StructureInUse().databaseResFile);
     for (const auto& [type, id, big, native] : inSibling) {
       EXPECT_THAT(TbxGet1Resource(type, id).Span(), ElementsAreArray(native));
     }

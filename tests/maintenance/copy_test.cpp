@@ -53,13 +53,13 @@ PROCESS_TEST(CopyTest, TheCopyOpensByItselfWithTheSameRecordsNumberedFromZero) {
     questions.WillChoose(folder / "Other name.ZQD");
 
     ASSERT_EQ(CopyTo("Copy.ZQB"), kNoErr);
-    EXPECT_EQ(StructureInUse().name, "Copy.ZQB");
+    EXPECT_EQ(StructureInUse().structureName, "Copy.ZQB");
     EXPECT_THAT(messages, Contains("PRZQ0"));
     Close();
     EXPECT_TRUE(test::ReadWholeFile(DataPath()) == original);
 
     ASSERT_EQ(Open(folder / "Copy.ZQB"), kNoErr);
-    EXPECT_EQ(DataFileInUse().name, "Other name.ZQD");
+    EXPECT_EQ(DataFileInUse().dataFileName, "Other name.ZQD");
     for (int table = 1; table <= TableCount(); ++table) {
       EXPECT_EQ(TableRecordCount(table), std::ssize(records[table - 1]));
       EXPECT_TRUE(InOrder(RecordsOf(table)) == InOrder(records[table - 1]));
@@ -135,15 +135,15 @@ PROCESS_TEST(CopyTest, NeitherAStopNorARefusalTouchesAnyFile) {
   EXPECT_EQ(CopyTo("Sample.ZQC"), kErrFileBusy);  // its sibling would be the open one's
   EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrFileBusy, kErrFileBusy));
   EXPECT_TRUE(FilesOnDisk() == before);
-  EXPECT_EQ(StructureInUse().name, "Sample.ZQB");
+  EXPECT_EQ(StructureInUse().structureName, "Sample.ZQB");
 
   // The files in the way are replaced by the whole copy, which is then the open database.
   const std::vector<Records> records = AllRecords();
   user.onProgress = {};
   user.errors.clear();
   EXPECT_EQ(CopyTo("Copy.ZQB"), kNoErr);
-  EXPECT_EQ(StructureInUse().name, "Copy.ZQB");
-  EXPECT_EQ(DataFileInUse().name, "Copy.ZQD");
+  EXPECT_EQ(StructureInUse().structureName, "Copy.ZQB");
+  EXPECT_EQ(DataFileInUse().dataFileName, "Copy.ZQD");
   for (int table = 1; table <= TableCount(); ++table) {
     EXPECT_TRUE(InOrder(RecordsOf(table)) == InOrder(records[table - 1]));
   }
@@ -167,14 +167,14 @@ PROCESS_TEST(CopyTest, ACopyWhoseStructureCannotBeOpenedLeavesTheOriginalOpenAnd
   ASSERT_TRUE(gLastOutcome);
   const std::string nothingChanged = GetIndexedString(maintenance_text::kNothingChanged).ToString();
   EXPECT_THAT(gLastOutcome->verdict, testing::Not(testing::HasSubstr(nothingChanged)));
-  EXPECT_EQ(StructureInUse().name, "Sample.ZQB");
-  EXPECT_EQ(DataFileInUse().name, "Sample.ZQD");
+  EXPECT_EQ(StructureInUse().structureName, "Sample.ZQB");
+  EXPECT_EQ(DataFileInUse().dataFileName, "Sample.ZQD");
   EXPECT_TRUE(AllRecords() == records);
   ExpectClean();
 
   Close();
   ASSERT_EQ(Open(folder / "Copy.ZQB"), kNoErr);
-  EXPECT_EQ(DataFileInUse().name, "Copy.ZQD");
+  EXPECT_EQ(DataFileInUse().dataFileName, "Copy.ZQD");
   for (int table = 1; table <= TableCount(); ++table) {
     EXPECT_TRUE(InOrder(RecordsOf(table)) == InOrder(records[table - 1]));
   }
@@ -216,7 +216,7 @@ PROCESS_TEST(CopyTest, ASortedTableIsReadInGrowingRunsWhateverItsOrder) {
 
   const test::ScopedFault reads({.calls = {SystemCall::kRead},
                                  .first = test::kForever,
-                                 .pathHolds = std::string(DataFileInUse().name.View())});
+                                 .pathHolds = std::string(DataFileInUse().dataFileName.View())});
   ASSERT_EQ(CopyTo("Copy.ZQB"), kNoErr);
   // Reading on, a window grows to 256 KB; each record takes some 40 bytes.
   EXPECT_LT(reads.CallsSeen(), length / (16 << 10) + 100);
@@ -253,7 +253,7 @@ PROCESS_TEST(CopyTest, AFullSegmentSpillsIntoANewOneBesideTheCopy) {
   EXPECT_TRUE(files.contains("Copy.ZQS") && files.contains("Copy2.ZQS"));
 
   Reopen();
-  EXPECT_EQ(DataFileInUse().name, "Copy.ZQD");
+  EXPECT_EQ(DataFileInUse().dataFileName, "Copy.ZQD");
   for (int table = 1; table <= TableCount(); ++table) {
     EXPECT_TRUE(InOrder(RecordsOf(table)) == InOrder(records[table - 1]));
   }
@@ -283,7 +283,7 @@ PROCESS_TEST(CopyTest, ACopyThatCannotSpillSaysSoBeforeItStarts) {
   EXPECT_EQ(questions.asked, (std::vector<std::string>{"new data file", "new data file"}));
   EXPECT_TRUE(FilesOnDisk() == before);
   EXPECT_TRUE(std::filesystem::is_empty(place));
-  EXPECT_EQ(StructureInUse().name, "Sample.ZQB");
+  EXPECT_EQ(StructureInUse().structureName, "Sample.ZQB");
 }
 
 // The original's last segment is limited to 20 KB, which would leave each further segment of the
@@ -337,8 +337,8 @@ PROCESS_TEST(CopyTest, ACopyThatWouldNeedMoreThan64SegmentsIsRefusedBeforeItStar
   EXPECT_EQ(questions.asked,
             (std::vector<std::string>{"new data file", "segments", "new data file"}));
   EXPECT_TRUE(FilesOnDisk() == before);
-  EXPECT_EQ(DataFileInUse().name, "Sample.ZQD");
-  EXPECT_EQ(StructureInUse().name, "Sample.ZQB");
+  EXPECT_EQ(DataFileInUse().dataFileName, "Sample.ZQD");
+  EXPECT_EQ(StructureInUse().structureName, "Sample.ZQB");
   EXPECT_TRUE(AllRecords() == records);
   ExpectClean();
 }
@@ -396,7 +396,7 @@ PROCESS_TEST(CopyTest, AFileCutBeforeItsAddressPagesIsNotTakenForOneWithoutTheir
       ASSERT_TRUE(gLastOutcome);
       EXPECT_THAT(gLastOutcome->verdict, testing::HasSubstr("Rebuild the data file."));
       EXPECT_TRUE(FilesOnDisk() == before);
-      EXPECT_EQ(StructureInUse().name, "Sample.ZQB");
+      EXPECT_EQ(StructureInUse().structureName, "Sample.ZQB");
       user.errors.clear();
     }
     ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);

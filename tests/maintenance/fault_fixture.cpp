@@ -25,7 +25,7 @@ std::string FaultTest::NameOf(Operation operation) {
 void FaultTest::OpenSampleFor(Operation operation) {
   OpenSample(10, {.segmentCount = 2});
   ASSERT_EQ(PutStructureString("WEDD"_cc, 0, "stamp"), kNoErr);
-  ASSERT_EQ(StampDataFile({DataFileInUse().name, DataFileInUse().volume}), kNoErr);
+  ASSERT_EQ(StampDataFile({DataFileInUse().dataFileName, DataFileInUse().dataFileVolume}), kNoErr);
   if (operation == Operation::kRepair) SpoilData(kOrders, 9);
   Reopen();
 }
@@ -41,7 +41,8 @@ bool FaultTest::Perform(Operation operation) {
       return told(maintenance_text::kVerdictRepairing) && user.errors.empty();
     case Operation::kRebuild: return SalvageIntoNewDataFile() == kNoErr;
     case Operation::kCopy:
-      return CopyDatabase({"Copy.ZQB", StructureInUse().volume}, [](std::string_view) {}) == kNoErr;
+      return CopyDatabase({"Copy.ZQB", StructureInUse().structureVolume},
+                          [](std::string_view) {}) == kNoErr;
     case Operation::kSort:
       AddSortCriterion(kOrders, {.ascending = false, .field = 1});
       return SortTable(kOrders, SortOrder::kAsSet) == kNoErr;

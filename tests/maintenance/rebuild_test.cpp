@@ -118,7 +118,7 @@ PROCESS_TEST(RebuildTest, AStopLeavesTheDatabaseAsItWas) {
     StopAt(Text(pass), 10);
     EXPECT_EQ(SalvageIntoNewDataFile(), kErrUserCancelled);
     EXPECT_TRUE(FilesOnDisk() == before);
-    EXPECT_EQ(DataFileInUse().name, "Sample.ZQD");
+    EXPECT_EQ(DataFileInUse().dataFileName, "Sample.ZQD");
   }
   ExpectClean();
 }
@@ -140,7 +140,7 @@ PROCESS_TEST(RebuildTest, IndexesThatFindTheDiskFullAreToldOfOnceAndBuiltAtTheNe
     EXPECT_EQ(SalvageIntoNewDataFile(), kErrNoRoomForIndex);
   }
   EXPECT_THAT(user.ErrorCodes(), testing::ElementsAre(kErrNoRoomForIndex));
-  EXPECT_EQ(DataFileInUse().name, "Sample_2.ZQD");
+  EXPECT_EQ(DataFileInUse().dataFileName, "Sample_2.ZQD");
   const auto files = FilesOnDisk();
   EXPECT_TRUE(files.contains("Sample_.ZQD") && !files.contains("Sample.ZQD"));
   ASSERT_TRUE(gLastOutcome);
@@ -148,7 +148,7 @@ PROCESS_TEST(RebuildTest, IndexesThatFindTheDiskFullAreToldOfOnceAndBuiltAtTheNe
 
   user.errors.clear();
   Reopen();
-  EXPECT_EQ(DataFileInUse().name, "Sample_2.ZQD");
+  EXPECT_EQ(DataFileInUse().dataFileName, "Sample_2.ZQD");
   ASSERT_EQ(WaitForIndexRequests(), kNoErr);
   EXPECT_TRUE(AllRecords() == records);
   EXPECT_EQ(FindByIndex(kOrders, ValueOf(kOrders, 5, 1).number), 5);
@@ -204,7 +204,7 @@ PROCESS_TEST(RebuildTest, ASegmentAddedFromTheIndexAlertGivesTheIndexesTheirRoom
   {
     // Once the new file is the open one, it cannot spill any more.
     const ScopedValue full(gFaultHook, [](SystemCall call, std::string_view path) {
-      return call == SystemCall::kCreate && DataFileInUse().name == "Sample_2.ZQD" &&
+      return call == SystemCall::kCreate && DataFileInUse().dataFileName == "Sample_2.ZQD" &&
                      path.ends_with(".part")
                  ? kErrDiskFull
                  : kNoErr;
@@ -218,13 +218,13 @@ PROCESS_TEST(RebuildTest, ASegmentAddedFromTheIndexAlertGivesTheIndexesTheirRoom
             "More.ZQS");
   ASSERT_TRUE(gLastOutcome);
   EXPECT_THAT(gLastOutcome->verdict, testing::Not(testing::HasSubstr("could not be built")));
-  EXPECT_TRUE(IndexQueue().requests.empty());
+  EXPECT_TRUE(IndexQueue().indexRequests.empty());
   EXPECT_EQ(FindByIndex(kOrders, 11), 10);
   EXPECT_EQ(FindByIndex(kCustomers, ValueOf(kCustomers, 5, 1).number), 5);
 
   questions.WillChoose(folder / "Sample_2.ZQD");
   Reopen();
-  EXPECT_TRUE(IndexQueue().requests.empty());
+  EXPECT_TRUE(IndexQueue().indexRequests.empty());
   EXPECT_TRUE(AllRecords() == records);
   ExpectClean();
 }
@@ -248,7 +248,8 @@ PROCESS_TEST(RebuildTest, ASegmentThatCannotBeAddedPastTheSwapIsGivenUp) {
       // again when it is tried once more.
       int writesToRefuse = 0;
       const ScopedValue failing(gFaultHook, [&](SystemCall call, std::string_view path) {
-        const bool making = call == SystemCall::kCreate && DataFileInUse().name == "Sample_2.ZQD" &&
+        const bool making = call == SystemCall::kCreate &&
+                            DataFileInUse().dataFileName == "Sample_2.ZQD" &&
                             path.find("Sample_22.ZQS.part") != std::string_view::npos;
         if (making && step == Step::kLayout) writesToRefuse = 2;
         const bool now = step == Step::kMaking
@@ -261,7 +262,7 @@ PROCESS_TEST(RebuildTest, ASegmentThatCannotBeAddedPastTheSwapIsGivenUp) {
     }
     ASSERT_TRUE(refused);
     EXPECT_THAT(user.ErrorCodes(), testing::Contains(kErrIo));
-    EXPECT_EQ(DataFileInUse().name, "Sample_2.ZQD");
+    EXPECT_EQ(DataFileInUse().dataFileName, "Sample_2.ZQD");
     const auto files = FilesOnDisk();
     EXPECT_TRUE(std::ranges::none_of(
         files, [](const auto& file) { return file.first.find(".part") != std::string::npos; }));
@@ -276,10 +277,10 @@ PROCESS_TEST(RebuildTest, ASegmentThatCannotBeAddedPastTheSwapIsGivenUp) {
     };
     questions.WillChoose(folder / "Sample_2.ZQD");
     Reopen();
-    EXPECT_FALSE(IndexQueue().requests.empty());
+    EXPECT_FALSE(IndexQueue().indexRequests.empty());
     ASSERT_TRUE(AddSegmentsToDataFile());
     EXPECT_EQ(WaitForIndexRequests(), kNoErr);
-    EXPECT_TRUE(IndexQueue().requests.empty());
+    EXPECT_TRUE(IndexQueue().indexRequests.empty());
     EXPECT_TRUE(AllRecords() == records);
     EXPECT_EQ(FindByIndex(kOrders, 11), 10);
     EXPECT_THAT(user.errors, testing::IsEmpty());

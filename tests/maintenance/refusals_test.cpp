@@ -85,7 +85,7 @@ class Refusals : public FaultTest, public testing::WithParamInterface<Row> {
   // for the structure's note of its data file, and the one error says why the old one keeps its
   // name.
   void ExpectRebuiltElsewhere(Files before) {
-    EXPECT_EQ(TbxVolumeFolder(DataFileInUse().volume), DocumentsFolder());
+    EXPECT_EQ(TbxVolumeFolder(DataFileInUse().dataFileVolume), DocumentsFolder());
     EXPECT_THAT(user.ErrorCodes(), testing::ElementsAre(kErrPermissionDenied));
     Close();
     Files after = EveryFile();

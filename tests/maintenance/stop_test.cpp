@@ -65,7 +65,7 @@ PROCESS_TEST(StopTest, ARebuildStoppedBetweenAnyTwoStepsLeavesNoFileBehind) {
         EXPECT_TRUE(error == kNoErr || error == kErrUserCancelled);
         return error == kNoErr;
       },
-      [] { EXPECT_EQ(DataFileInUse().name, "Sample.ZQD"); });
+      [] { EXPECT_EQ(DataFileInUse().dataFileName, "Sample.ZQD"); });
   // After the scan, after the numbering, before each table's chain, at the end, and after the new
   // file is written out. Before the scan nothing has begun, and no thermometer is shown.
   EXPECT_EQ(moments, 2 + TableCount() + 2);
@@ -82,9 +82,9 @@ PROCESS_TEST(StopTest, ACopyStoppedBetweenAnyTwoStepsPublishesNothing) {
         EXPECT_TRUE(error == kNoErr || error == kErrUserCancelled);
         return error == kNoErr;
       },
-      [] { EXPECT_EQ(StructureInUse().name, "Sample.ZQB"); });
+      [] { EXPECT_EQ(StructureInUse().structureName, "Sample.ZQB"); });
   EXPECT_GE(moments, 2 + TableCount() + 2);
-  EXPECT_EQ(StructureInUse().name, "Copy.ZQB");
+  EXPECT_EQ(StructureInUse().structureName, "Copy.ZQB");
   ExpectClean();
 }
 
@@ -110,8 +110,8 @@ PROCESS_TEST(StopTest, AStopDuringTheLastSyncOfARebuildOrACopyLeavesNoFileBehind
     EXPECT_FALSE(pressed);
     EXPECT_EQ(user.finishedAloneCount, 0);
     EXPECT_TRUE(FilesOnDisk() == before);
-    EXPECT_EQ(StructureInUse().name, "Sample.ZQB");
-    EXPECT_EQ(DataFileInUse().name, "Sample.ZQD");
+    EXPECT_EQ(StructureInUse().structureName, "Sample.ZQB");
+    EXPECT_EQ(DataFileInUse().dataFileName, "Sample.ZQD");
     EXPECT_THAT(user.progressTitles, Contains(Text(maintenance_text::kWritingNewFiles)));
     user.onProgress = {};
   }

@@ -155,7 +155,7 @@ class RebuildDeath : public FaultTest {
   void ExpectWholeNewFile() {
     gHandedOverDataFile = *TbxPathToFileSpec(folder / kFirstSegment);
     ASSERT_EQ(Open(folder / "Sample.ZQB"), kNoErr);
-    EXPECT_THAT(IndexQueue().requests, testing::IsEmpty()) << "an index is missing";
+    EXPECT_THAT(IndexQueue().indexRequests, testing::IsEmpty()) << "an index is missing";
     EXPECT_TRUE(ReadContents() == before_);
     Close();
   }

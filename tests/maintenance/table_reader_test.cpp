@@ -41,7 +41,7 @@ class TableReaderTest : public MaintenanceTest {
   // when asked.
   std::vector<Handed> ReadAll(int32_t batchSize, std::optional<SystemCall> scratchFails = {},
                               TableReader::Wanted wanted = TableReader::Wanted::kData) {
-    const std::string dataFile(DataFileInUse().name.View());
+    const std::string dataFile(DataFileInUse().dataFileName.View());
     dataFileReads = 0;
     const ScopedValue hook(gFaultHook, [&](SystemCall call, std::string_view path) {
       if (call == SystemCall::kRead && path.find(dataFile) != path.npos) ++dataFileReads;
@@ -124,7 +124,7 @@ PROCESS_TEST(TableReaderTest, AStopWhileABatchIsFetchedEndsTheWalkThere) {
   constexpr int32_t kStopAt = 1000;
   bool stopped = false;
   int readsAfterTheStop = 0;
-  const std::string dataFile(DataFileInUse().name.View());
+  const std::string dataFile(DataFileInUse().dataFileName.View());
   const ScopedValue hook(gFaultHook, [&](SystemCall call, std::string_view path) {
     readsAfterTheStop += stopped && call == SystemCall::kRead && path.find(dataFile) != path.npos;
     return kNoErr;

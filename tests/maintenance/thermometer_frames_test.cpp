@@ -147,7 +147,7 @@ PROCESS_TEST(ThermometerFramesTest, NoProgressWindowStaysBehindTheAlertThatEndsA
   std::filesystem::permissions(folder.Path(), std::filesystem::perms(0555));
   EXPECT_EQ(SalvageIntoNewDataFile(), kErrPermissionDenied);
   EXPECT_TRUE(std::filesystem::exists(home / "Documents/Sample_2.ZQD"));
-  EXPECT_EQ(DataFileInUse().name, "Sample_2.ZQD");
+  EXPECT_EQ(DataFileInUse().dataFileName, "Sample_2.ZQD");
   EXPECT_THAT(user.ErrorCodes(), testing::ElementsAre(kErrPermissionDenied));
   ASSERT_TRUE(gLastOutcome);
   EXPECT_THAT(gLastOutcome->verdict, testing::HasSubstr("The old data file could not be renamed"));

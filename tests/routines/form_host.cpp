@@ -36,7 +36,7 @@ void FormRoutineTest::InstallEntryForm(int table, int16_t formId, int16_t method
 void FormRoutineTest::InstallEntryForm(FieldArray* fields, int16_t formId, int16_t methodId) {
   const RawHandle form = TbxHandToHand(TbxGetResource(kFormResourceType, formId));
   {
-    const ScopedResourceFile structure(StructureInUse().resFile);
+    const ScopedResourceFile structure(StructureInUse().structureResFile);
     ASSERT_EQ(AddResource(form, kFormResourceType, formId), kNoErr);
   }
   ByteWriter list(kNativeOrder);

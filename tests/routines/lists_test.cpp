@@ -171,7 +171,7 @@ after:=1)"}});
   ASSERT_TRUE(Run("Save"));
   ASSERT_EQ(LanguageError(), kNoErr);
   {
-    const ScopedResourceFile structure(StructureInUse().resFile);
+    const ScopedResourceFile structure(StructureInUse().structureResFile);
     const RawHandle stored = Get1Resource(kChoiceListType, ChoiceListIdByName("Cut"));
     // The header, two items with their words, and the third's word and part of its record.
     constexpr size_t kHeader = 44, kItem = 2 + 50;
@@ -204,7 +204,7 @@ Store a list under a name(l;"New "+Value written as text(attempt)))"}});
   ASSERT_EQ(LanguageError(), kNoErr);
   // The resources without an entry.
   const auto unlisted = [] {
-    const ScopedResourceFile structure(StructureInUse().resFile);
+    const ScopedResourceFile structure(StructureInUse().structureResFile);
     return CountResourcesOfType(kChoiceListType) -
            ByteReader(StructureInUse().choiceListTable.Span(), kNativeOrder).U16();
   };

@@ -75,7 +75,7 @@ class PackageServices : public DataRoutineTest {
 // once it is removed its data stay with the package. Ids that were never handed out, or whose
 // resource has gone, find nothing and change nothing.
 PROCESS_TEST(PackageServices, HandlesGoToAndFroAsIdsCheckedAtEachUse) {
-  const ScopedResourceFile current(StructureInUse().resFile);
+  const ScopedResourceFile current(StructureInUse().structureResFile);
   ZqPluginCallBlock made = Block("abcd");
   made.third = 4;
   ASSERT_EQ(Serve(ZQ_SERVICE_NEW_HANDLE, made), ZQ_SERVICE_DONE);
@@ -145,7 +145,7 @@ PROCESS_TEST(PackageServices, HandlesGoToAndFroAsIdsCheckedAtEachUse) {
 // A resource cannot be added a second time, and a resource that has gone can be neither named nor
 // let go of: each is refused, and the file keeps what it had.
 PROCESS_TEST(PackageServices, AResourceAddedTwiceOrGoneIsRefused) {
-  const ScopedResourceFile current(StructureInUse().resFile);
+  const ScopedResourceFile current(StructureInUse().structureResFile);
   ZqPluginCallBlock made = Block("abcd");
   made.third = 4;
   ASSERT_EQ(Serve(ZQ_SERVICE_NEW_HANDLE, made), ZQ_SERVICE_DONE);
@@ -199,7 +199,7 @@ PROCESS_TEST(PackageServices, AHandleGrowsToWhatIsWritten) {
 // A resource is found by its index and its name, renamed through its handle, listed by name, and
 // removed by name; one that the manager forgets stays the package's.
 PROCESS_TEST(PackageServices, AResourceIsFoundByIndexAndByName) {
-  const ScopedResourceFile current(StructureInUse().resFile);
+  const ScopedResourceFile current(StructureInUse().structureResFile);
   const auto add = [&](std::string_view bytes, std::string_view name) {
     ZqPluginCallBlock made = Block(bytes);
     made.third = int32_t(bytes.size());
@@ -270,7 +270,7 @@ PROCESS_TEST(PackageServices, QuestionsCountsAndTheToolBar) {
   }
   ASSERT_EQ(user.alerts.size(), 2u);
 
-  const ScopedResourceFile current(StructureInUse().resFile);
+  const ScopedResourceFile current(StructureInUse().structureResFile);
   ZqPluginCallBlock count = Block();
   count.first = kType;
   count.third = 9;
@@ -337,7 +337,7 @@ PROCESS_TEST(PackageServices, WithMemoryFullNothingIsMadeAndNothingGrows) {
   ZqPluginCallBlock made = Block("ab");
   made.third = 2;
   ASSERT_EQ(Serve(ZQ_SERVICE_NEW_HANDLE, made), ZQ_SERVICE_DONE);
-  const ScopedResourceFile current(StructureInUse().resFile);
+  const ScopedResourceFile current(StructureInUse().structureResFile);
   ZqPluginCallBlock types = Block();
   ZqPluginCallBlock fresh = Block("cd");
   fresh.third = 2;
@@ -362,16 +362,16 @@ PROCESS_TEST(PackageServices, APackageClosesOnlyTheFilesThatItOpened) {
   const std::string path = PathToText(folder.Path() / "extra.res");
   ASSERT_NE(CreateResourceFile(path, VolumeRef::kDefault, "ZQZQ"_cc, "res "_cc), kNoResourceFile);
   ASSERT_EQ(CloseResourceFile(CurrentResourceFileRef()), kNoErr);
-  const ScopedResourceFile current(StructureInUse().resFile);
+  const ScopedResourceFile current(StructureInUse().structureResFile);
 
   ZqPluginCallBlock structure = Block();
   structure.flag = 1;
   ASSERT_EQ(Serve(ZQ_SERVICE_STRUCTURE_FILE, structure), ZQ_SERVICE_DONE);
-  EXPECT_EQ(structure.first, int32_t(StructureInUse().resFile));
+  EXPECT_EQ(structure.first, int32_t(StructureInUse().structureResFile));
   ZqPluginCallBlock closing = Block();
-  closing.reference = int16_t(StructureInUse().resFile);
+  closing.reference = int16_t(StructureInUse().structureResFile);
   EXPECT_EQ(Serve(ZQ_SERVICE_CLOSE_RESOURCE_FILE, closing), ZQ_SERVICE_NOT_HANDED_OUT);
-  EXPECT_GT(FindOpenResFile(StructureInUse().resFile), 0);
+  EXPECT_GT(FindOpenResFile(StructureInUse().structureResFile), 0);
 
   ZqPluginCallBlock opened = Block(path);
   ASSERT_EQ(Serve(ZQ_SERVICE_OPEN_RESOURCE_FILE, opened), ZQ_SERVICE_DONE);

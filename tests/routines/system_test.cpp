@@ -49,8 +49,8 @@ PROCESS_TEST(SystemRoutines, NameTheStructureAndTheSegments) {
                     "Make an array of texts(paths;0)\nPaths of the data segments(paths)\n"
                     "count:=Count of elements in an array(paths)\nfirst:=paths{1}"}});
   const std::string structure = TextOf(Evaluate("Path of the structure file"));
-  EXPECT_EQ(structure, PathToText(TbxVolumeFolder(StructureInUse().volume)) + "/" +
-                           std::string(StructureInUse().name.View()));
+  EXPECT_EQ(structure, PathToText(TbxVolumeFolder(StructureInUse().structureVolume)) + "/" +
+                           std::string(StructureInUse().structureName.View()));
   ASSERT_TRUE(DataFileInUse().file);
   const std::string first(DataFileInUse().file->segments[1].path.View());
   ASSERT_FALSE(first.empty());

@@ -44,7 +44,7 @@ class Opening : public DatabaseTest {
 
   void EditStructure(const std::function<void()>& edit) {
     const FileRef file = OpenResourceFileFromSpec(*TbxPathToFileSpec(StructurePath()));
-    const ScopedValue current(StructureInUse().resFile, file);
+    const ScopedValue current(StructureInUse().structureResFile, file);
     edit();
     ASSERT_EQ(CloseResourceFile(file), kNoErr);
   }
@@ -489,26 +489,26 @@ PROCESS_TEST(Opening, ClosingEmptiesWhatTheStructureAndTheDataFileHeldButTheirNa
     if (siblingMissing) fs::remove(folder / "Sample.RSR");
     ASSERT_EQ(Open(), kNoErr);
     const OpenStructureState& structure = StructureInUse();
-    EXPECT_NE(structure.resFile, kNoResourceFile);
-    EXPECT_EQ(structure.sibling == kNoResFile, siblingMissing);
-    EXPECT_EQ(structure.absentSibling.has_value(), siblingMissing);
+    EXPECT_NE(structure.structureResFile, kNoResourceFile);
+    EXPECT_EQ(structure.databaseResFile == kNoResFile, siblingMissing);
+    EXPECT_EQ(structure.absentDatabaseResFile.has_value(), siblingMissing);
     EXPECT_TRUE(structure.methodTable && structure.choiceListTable && structure.helpListTable);
-    EXPECT_EQ(structure.name, "Sample.ZQB");
+    EXPECT_EQ(structure.structureName, "Sample.ZQB");
     EXPECT_TRUE(DataFileInUse().file && !DataFileInUse().rebuildNeeded);
-    EXPECT_EQ(DataFileInUse().name, "Sample.ZQD");
+    EXPECT_EQ(DataFileInUse().dataFileName, "Sample.ZQD");
 
     Close();
-    EXPECT_EQ(structure.resFile, kNoResourceFile);
-    EXPECT_EQ(structure.sibling, kNoResFile);
-    EXPECT_FALSE(structure.absentSibling);
+    EXPECT_EQ(structure.structureResFile, kNoResourceFile);
+    EXPECT_EQ(structure.databaseResFile, kNoResFile);
+    EXPECT_FALSE(structure.absentDatabaseResFile);
     EXPECT_FALSE(structure.methodTable || structure.choiceListTable || structure.helpListTable);
     EXPECT_TRUE(structure.menuBars.empty());
     EXPECT_FALSE(structure.fieldLinksHeld);
-    EXPECT_EQ(structure.name, "Sample.ZQB");
-    EXPECT_EQ(TbxVolumeFolder(structure.volume), folder.Path());
+    EXPECT_EQ(structure.structureName, "Sample.ZQB");
+    EXPECT_EQ(TbxVolumeFolder(structure.structureVolume), folder.Path());
     EXPECT_TRUE(!DataFileInUse().file && !DataFileInUse().rebuildNeeded);
-    EXPECT_EQ(DataFileInUse().name, "Sample.ZQD");
-    EXPECT_TRUE(IndexQueue().requests.empty());
+    EXPECT_EQ(DataFileInUse().dataFileName, "Sample.ZQD");
+    EXPECT_TRUE(IndexQueue().indexRequests.empty());
     EXPECT_EQ(TableCount(), 0);
     EXPECT_EQ(TableName(1), "");
     for (const auto& entry : fs::directory_iterator(folder.Path())) fs::remove_all(entry.path());
@@ -524,7 +524,7 @@ PROCESS_TEST(Opening, ADataFileHandedOverIsOpenedWithoutAsking) {
   gHandedOverDataFile = *TbxPathToFileSpec(folder / "elsewhere/Other.ZQD");
   ASSERT_EQ(Open(), kNoErr);
   EXPECT_TRUE(questions.asked.empty());
-  EXPECT_EQ(DataFileInUse().name, "Other.ZQD");
+  EXPECT_EQ(DataFileInUse().dataFileName, "Other.ZQD");
   EXPECT_TRUE(FindsCustomer(20));
   EXPECT_FALSE(gHandedOverDataFile);
 }
@@ -689,7 +689,7 @@ PROCESS_TEST(Opening, OlderMenusAreConvertedAndSettingsRead) {
 
   ASSERT_EQ(PutStructureLong("tim!"_cc, -1, 77), kNoErr);
   Reopen();
-  EXPECT_EQ(StructureInUse().timeout, 77);
+  EXPECT_EQ(StructureInUse().structureTimeout, 77);
   Bytes tooSmall(3);
   EXPECT_EQ(GetStructureResource("tim!"_cc, -1, tooSmall), kErrSettingTooLarge);
 }
@@ -735,7 +735,7 @@ PROCESS_TEST(Opening, OlderMenusWhoseBarIsRefusedLeaveNoMenuBehind) {
     Bytes menus = Hex("fc17 0001 0000000000000000 0001 04 'File'");
     menus.resize(30 + 18 + 70 + 70);
     ASSERT_EQ(AddStructureResource("MEZQ"_cc, 0, menus), kNoErr);
-    const ScopedResourceFile current(StructureInUse().resFile);
+    const ScopedResourceFile current(StructureInUse().structureResFile);
     menusBefore = CountResourcesOfType("MENZ"_cc);
     // Negative ids, so that a free one is left for the conversion to draw.
     for (int id = -1, left = kMostOfAType - CountResourcesOfType("BAZQ"_cc); left > 0;
@@ -752,7 +752,7 @@ PROCESS_TEST(Opening, OlderMenusWhoseBarIsRefusedLeaveNoMenuBehind) {
   EXPECT_EQ(ReadWholeFile(StructurePath()), older);
   user.errors.clear();
   EditStructure([&] {
-    const ScopedResourceFile current(StructureInUse().resFile);
+    const ScopedResourceFile current(StructureInUse().structureResFile);
     EXPECT_EQ(CountResourcesOfType("MENZ"_cc), menusBefore);
     EXPECT_TRUE(Get1Resource("MEZQ"_cc, 0));
   });

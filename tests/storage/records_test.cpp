@@ -516,7 +516,7 @@ PROCESS_TEST(Records, AnIndexPageThatIsNeverReleasedCostsOnlyItsIndex) {
   AddRecord(1, {FieldValue::Longint(5)});
   const auto held = TouchCachedIndexPage(0, 1);
   Reopen();
-  EXPECT_EQ(IndexQueue().requests.size(), 1u);
+  EXPECT_EQ(IndexQueue().indexRequests.size(), 1u);
   ASSERT_EQ(WaitForIndexRequests(), kNoErr);
   EXPECT_EQ(FindRecordByIndexedValue(FieldValue::Longint(5), 1, 1), 1);
 }

@@ -177,7 +177,7 @@ bool Perform(std::string_view operation, int32_t recordCount, Onlooker& user) {
   if (operation == "formula-sort") return SortByFormula();
   if (operation == "rebuild") return SalvageIntoNewDataFile() == kNoErr;
   if (operation == "copy")
-    return CopyDatabase({"Copy.ZQB", StructureInUse().volume}, [](auto) {}) == kNoErr;
+    return CopyDatabase({"Copy.ZQB", StructureInUse().structureVolume}, [](auto) {}) == kNoErr;
   AddSortCriterion(kTable, {.field = kNameField});
   return operation == "sort" && SortTable(kTable, SortOrder::kAsSet) == kNoErr;
 }

@@ -49,7 +49,7 @@ class StructureWriter {
     if (Error error = CreateEmptyStructure(where, options.order)) return error;
     const FileRef file = OpenResourceFileFromSpec(where);
     if (file == kNoResourceFile) return gResResult;
-    const ScopedValue current(StructureInUse().resFile, file);
+    const ScopedValue current(StructureInUse().structureResFile, file);
     AddTables(tables, options);
     AddUsers(options.password);
     Add("TPZQ"_cc, 0, {});

@@ -642,31 +642,15 @@ Rect TurnedImageWindow(const Port& port) {
   return clip.Intersection(port.portRect).Intersection(port.visRgn.Bounds());
 }
 
-}  // namespace
-
-bool RenderTurnedObjectBitmap(ChartArea& area, const DrawObject& object, TurnedImage& image) {
-  if (object.angle == 0) return false;
-  const TurnedPart wanted = WantedTurnedPart(area, object, TurnedImageWindow(*TbxGetPort()));
-  if (wanted.part.IsEmpty()) {  // none of it shows
-    if (!image.Fits(object)) image = TurnedImage{};
-    return false;
-  }
-  if (image.Fits(object) && image.scale == wanted.scale && image.whole == wanted.whole &&
-      image.bounds.Contains(wanted.part))
-    return true;
-  image = TurnedImage{};
-  // Drawn unturned, the object's top-left at the bitmap's origin, in its own colours whatever the
-  // area is drawing for; only the part that the turned part needs.
-  const ScopedValue black(area.drawing.plainBlack, false);
-  const ScopedValue thick(area.drawing.thickHit, false);
-  const ScopedValue comments(area.drawing.recordingComments, false);
-  const ScopedValue outline(area.outlineNesting, int16_t(0));
+// The part of the object that the turned part needs, drawn unturned into `unturned`, the object's
+// top-left at the bitmap's origin. False when no bitmap could be had.
+bool DrawUnturnedPart(ChartArea& area, const DrawObject& object, const TurnedPart& wanted,
+                      OffscreenBitmap& unturned) {
   AreaDocumentSettings& settings = area.settings;
   const Fixed zoom = settings.zoom;
   const AreaTransform transform = GetAreaTransform(area);
   SetIdentityTransform(settings.transform);
   const Rect held = wanted.source.Moved(wanted.unturned.TopLeft());
-  OffscreenBitmap unturned;
   bool made = false;
   {
     const ScopedValue origin(settings.origin, Point{});
@@ -685,16 +669,12 @@ bool RenderTurnedObjectBitmap(ChartArea& area, const DrawObject& object, TurnedI
     SetAreaZoom(area, zoom);
   }
   SetAreaTransform(area, transform);
-  if (!made) return false;
-  OffscreenBitmap turned;
-  const Error error = RotateOffscreenPart(
-      area, IntToFixed(object.angle), wanted.unturned.Width(), wanted.unturned.Height(), unturned,
-      wanted.source, wanted.part, turned);
-  DisposeOffscreenBitmap(area, unturned);
-  if (error != kNoErr || !turned.memory) {
-    DisposeOffscreenBitmap(area, turned);
-    return false;
-  }
+  return made;
+}
+
+// Keeps the turned pixels in the object's image, with what they were made for.
+void KeepTurnedImage(TurnedImage& image, const OffscreenBitmap& turned, const TurnedPart& wanted,
+                     const DrawObject& object) {
   const DocSize size = GetObjectSize(object);
   image.pixels.assign(turned.memory.Data(), turned.memory.Data() + turned.size);
   image.depth = turned.depth;
@@ -706,6 +686,38 @@ bool RenderTurnedObjectBitmap(ChartArea& area, const DrawObject& object, TurnedI
   image.width = size.width;
   image.height = size.height;
   image.content = TurnedImageContent(object);
+}
+
+}  // namespace
+
+bool RenderTurnedObjectBitmap(ChartArea& area, const DrawObject& object, TurnedImage& image) {
+  if (object.angle == 0) return false;
+  const TurnedPart wanted = WantedTurnedPart(area, object, TurnedImageWindow(*TbxGetPort()));
+  if (wanted.part.IsEmpty()) {  // none of it shows
+    if (!image.Fits(object)) image = TurnedImage{};
+    return false;
+  }
+  if (image.Fits(object) && image.scale == wanted.scale && image.whole == wanted.whole &&
+      image.bounds.Contains(wanted.part))
+    return true;
+  image = TurnedImage{};
+  // In the object's own colours, whatever the area is drawing for.
+  const ScopedValue black(area.drawing.plainBlack, false);
+  const ScopedValue thick(area.drawing.thickHit, false);
+  const ScopedValue comments(area.drawing.recordingComments, false);
+  const ScopedValue outline(area.outlineNesting, int16_t(0));
+  OffscreenBitmap unturned;
+  if (!DrawUnturnedPart(area, object, wanted, unturned)) return false;
+  OffscreenBitmap turned;
+  const Error error = RotateOffscreenPart(
+      area, IntToFixed(object.angle), wanted.unturned.Width(), wanted.unturned.Height(), unturned,
+      wanted.source, wanted.part, turned);
+  DisposeOffscreenBitmap(area, unturned);
+  if (error != kNoErr || !turned.memory) {
+    DisposeOffscreenBitmap(area, turned);
+    return false;
+  }
+  KeepTurnedImage(image, turned, wanted, object);
   DisposeOffscreenBitmap(area, turned);
   return true;
 }

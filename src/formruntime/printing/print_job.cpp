@@ -119,7 +119,7 @@ bool WaitForPrinter() {
 // "Form - Database", or whichever of the two there is.
 std::string JobTitle() {
   const std::string& form = gCurrentProcess->State<PrintingProcessState>().form;
-  const std::string database = StructureInUse().name.ToString();
+  const std::string database = StructureInUse().structureName.ToString();
   if (form.empty() || database.empty()) return form + database;
   return form + " - " + database;
 }

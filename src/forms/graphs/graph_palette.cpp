@@ -19,8 +19,8 @@ Bytes Copy(ByteSpan bytes) { return {bytes.begin(), bytes.end()}; }
 
 // The structure's own list, else the first of the tool's chain; empty when there is none.
 Bytes FindList(FourCC type, ResourceId id) {
-  if (StructureInUse().resFile != kNoResourceFile) {
-    const ScopedResourceFile structure(StructureInUse().resFile);
+  if (StructureInUse().structureResFile != kNoResourceFile) {
+    const ScopedResourceFile structure(StructureInUse().structureResFile);
     if (const RawHandle own = Get1Resource(type, id)) return Copy(own.Span());
   }
   return Copy(TbxGetResource(type, id).Span());
@@ -90,21 +90,21 @@ Bytes SeriesPatternList() { return FindList(kPatternListType, kSeriesPatternList
 Bytes SeriesColourList() { return FindList(kColourListType, kSeriesColourList); }
 
 Error StorePaletteChoice(const PaletteCell& cell, const Pattern& pattern, ColourPair colours) {
-  if (StructureInUse().resFile == kNoResourceFile) return kErrResFileNotOpen;
+  if (StructureInUse().structureResFile == kNoResourceFile) return kErrResFileNotOpen;
   if (cell.patternNumber < 1 || cell.colourPair < 1) return kErrBadParameter;
   const Bytes patterns = SetPatternListEntry(SeriesPatternList(), cell.patternNumber, pattern);
   Bytes pairs = SeriesColourList();
   // Without any list the new one starts from a pair of its own.
   if (pairs.size() < kPairSize) pairs = SetColourListEntry({}, 1, {});
   pairs = SetColourListEntry(pairs, cell.colourPair, colours);
-  const ScopedResourceFile structure(StructureInUse().resFile);
+  const ScopedResourceFile structure(StructureInUse().structureResFile);
   if (const Error error = AddStructureResource(kPatternListType, kSeriesPatternList, patterns)) {
     return error;
   }
   if (const Error error = AddStructureResource(kColourListType, kSeriesColourList, pairs)) {
     return error;
   }
-  if (const Error error = UpdateResourceFile(StructureInUse().resFile)) return error;
+  if (const Error error = UpdateResourceFile(StructureInUse().structureResFile)) return error;
   return FlushDatabaseVolumes();
 }
 

@@ -42,7 +42,7 @@ ChoiceListTable ReadTable() {
 }
 
 Error UpdateStructure() {
-  if (const Error error = UpdateResourceFile(StructureInUse().resFile)) return error;
+  if (const Error error = UpdateResourceFile(StructureInUse().structureResFile)) return error;
   return FlushDatabaseVolumes();
 }
 
@@ -79,7 +79,7 @@ std::optional<TableEntry> EntryAt(int index) {
 }
 
 Result<RawHandle> GetStoredList(ResourceId id) {
-  const ScopedResourceFile structure(StructureInUse().resFile);
+  const ScopedResourceFile structure(StructureInUse().structureResFile);
   return GetResourceOrError(kChoiceListType, id);
 }
 
@@ -168,7 +168,7 @@ StoredChoiceList ChoiceListResource(std::string_view name, ResourceId id) {
 Result<ResourceId> SaveChoiceList(ByteSpan data, std::string_view name, ResourceId id,
                                   FourCC type) {
   if (!StructureInUse().choiceListTable) return kErrResFileNotOpen;
-  const ScopedResourceFile structure(StructureInUse().resFile);
+  const ScopedResourceFile structure(StructureInUse().structureResFile);
   ChoiceListTable table = ReadTable();
   // The room comes first, so that a full memory leaves no resource without its entry.
   if (const Error error = SetHandleSizeChecked(StructureInUse().choiceListTable,
@@ -186,7 +186,7 @@ Result<ResourceId> SaveChoiceList(ByteSpan data, std::string_view name, Resource
 Error DeleteChoiceList(ResourceId id) {
   const int index = FindChoiceListById(id);
   if (index == 0) return kErrResNotFound;
-  const ScopedResourceFile structure(StructureInUse().resFile);
+  const ScopedResourceFile structure(StructureInUse().structureResFile);
   if (const RawHandle data = Get1Resource(kChoiceListType, id)) {
     if (const Error error = RemoveResource(data)) return error;
     DisposeHandleIfAny(data);

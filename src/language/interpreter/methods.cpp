@@ -681,7 +681,7 @@ MethodCode LoadMethodCode(int16_t methodId) {
   if (gCurrentProcess->inDialogContext()) {
     resource = TbxGetResource(kMethodResource, methodId);
   } else {
-    const ScopedResourceFile structure(StructureInUse().resFile);
+    const ScopedResourceFile structure(StructureInUse().structureResFile);
     resource = GetResource(kMethodResource, methodId);
   }
   if (!resource) return method;
@@ -701,7 +701,7 @@ MethodCode LoadMethodCode(int16_t methodId) {
 Error SaveMethodCode(MethodCode& method) {
   if (const Cursor* watch = TbxGetCursor(kWatchCursorId)) TbxSetCursor(*watch);
   const ScopeExit arrow([] { TbxSetCursor(kArrowCursor); });
-  const ScopedResourceFile structure(StructureInUse().resFile);
+  const ScopedResourceFile structure(StructureInUse().structureResFile);
   ResourceId id = method.methodId;
   // Id 0 names no method, so an unused id is never taken as 0. Finding one cannot fail.
   while (id == 0) id = UniqueResourceID(kMethodResource);
@@ -710,7 +710,7 @@ Error SaveMethodCode(MethodCode& method) {
                                        .lines = method.lines},
                                       kNativeOrder);
   Error error = AddStructureResource(kMethodResource, id, code);
-  if (error == kNoErr) error = UpdateResourceFile(StructureInUse().resFile);
+  if (error == kNoErr) error = UpdateResourceFile(StructureInUse().structureResFile);
   if (error == kNoErr) method.methodId = id;
   return gLayerError = error;
 }

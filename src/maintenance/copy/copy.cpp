@@ -22,7 +22,7 @@ constexpr ResourceKey kFixedInPlaceMark{"VART"_cc, 0};
 constexpr ResourceKey kProtectionMarks[] = {{"XXZQ"_cc, 128}, {"XXZQ"_cc, 129}, {"XXZQ"_cc, 130}};
 
 bool StructureHas(ResourceKey key) {
-  const ScopedResourceFile current(StructureInUse().resFile);
+  const ScopedResourceFile current(StructureInUse().structureResFile);
   return std::ranges::count(GetResourceIdList(key.type), key.id) > 0;
 }
 
@@ -125,8 +125,8 @@ Error CopyWithStructure(const FileSpec& structure, const CopyMessageSink& show,
   if (error) return Reported(error, structure.name);
   progress.indexError = ChangeOverTo(data);
   progress.isOpen = true;
-  return Reported(StampDataFile({DataFileInUse().name, DataFileInUse().volume}),
-                  DataFileInUse().name);
+  return Reported(StampDataFile({DataFileInUse().dataFileName, DataFileInUse().dataFileVolume}),
+                  DataFileInUse().dataFileName);
 }
 
 Error CopyDataAlone(const FileSpec& structure, CopyProgress& progress) {
@@ -158,8 +158,8 @@ Error CopyDataOnly(const FileSpec& structure) {
 }
 
 void CopyStructureFile() {
-  const FileSpec offered{PStrConcat(StripShortExtension(StructureInUse().name), '2'),
-                         FolderToOffer(StructureInUse().volume)};
+  const FileSpec offered{PStrConcat(StripShortExtension(StructureInUse().structureName), '2'),
+                         FolderToOffer(StructureInUse().structureVolume)};
   if (StructureHas(kFixedInPlaceMark)) return IgnoreError(CopyDataOnly(offered));
 
   const std::optional<FileSpec> chosen = AskWhereToCopy(offered);

@@ -19,7 +19,7 @@ constexpr ResourceKey kDataFilePath{"STR "_cc, 13000};
 std::string Describe(FourCC type, ResourceId id) { return FourCCToText(type) + std::to_string(id); }
 
 Error CopyStructureResource(const ResourceListing& resource, FileRef destination) {
-  UseResourceFile(StructureInUse().resFile);
+  UseResourceFile(StructureInUse().structureResFile);
   const Result<OwnedHandle> data = ReadResourceCopyOrError(resource.type, resource.id);
   if (!data) return data.GetError();
   UseResourceFile(destination);
@@ -38,8 +38,9 @@ Error CopySiblingResource(RawHandle resource, const ResourceInfo& info, ResFileR
 }
 
 Error CopySiblingResources(ResFileRef destination, const CopyMessageSink& show) {
-  if (StructureInUse().sibling == kNoResFile) return kNoErr;  // the structure has lost its sibling
-  const ScopedResFile current(StructureInUse().sibling);
+  if (StructureInUse().databaseResFile == kNoResFile)
+    return kNoErr;  // the structure has lost its sibling
+  const ScopedResFile current(StructureInUse().databaseResFile);
   for (int typeIndex = 1; typeIndex <= TbxCount1Types(); ++typeIndex) {
     const FourCC type = TbxGet1IndType(typeIndex);
     for (int index = 1; index <= TbxCount1Resources(type); ++index) {
@@ -101,7 +102,7 @@ std::string StructureCopy::UnusedDraftName(const Draft& draft) const {
 }
 
 Error StructureCopy::WriteStructureFile(const CopyMessageSink& show) {
-  const ScopedResourceFile current(StructureInUse().resFile);
+  const ScopedResourceFile current(StructureInUse().structureResFile);
   structure_.name = UnusedDraftName(structure_);
   const Result<FileRef> created =
       CreateResourceFileOrError(structure_.name, volume_, gFileCreator, kStructureFileType);
@@ -109,7 +110,7 @@ Error StructureCopy::WriteStructureFile(const CopyMessageSink& show) {
   const FileRef file = *created;
 
   Error error = kNoErr;
-  for (const ResourceListing& resource : ListResourcesOfFile(StructureInUse().resFile)) {
+  for (const ResourceListing& resource : ListResourcesOfFile(StructureInUse().structureResFile)) {
     show(Describe(resource.type, resource.id));
     error = CopyStructureResource(resource, file);
     if (error) break;

@@ -30,11 +30,12 @@ constexpr size_t kMostOldFileMarks = 16;
 // which is which. A sibling that is missing or read-only only forgets the old one, as far as it
 // can, and the next opening asks.
 std::optional<FileSpec> PathToRemember() {
-  if (StructureInUse().absentSibling || StructureInUse().sibling == kNoResFile) return std::nullopt;
-  const Result<FileInfo> sibling =
-      TbxGetFInfo(SetShortExtension(StructureInUse().name, "RSR"), StructureInUse().volume);
+  if (StructureInUse().absentDatabaseResFile || StructureInUse().databaseResFile == kNoResFile)
+    return std::nullopt;
+  const Result<FileInfo> sibling = TbxGetFInfo(
+      SetShortExtension(StructureInUse().structureName, "RSR"), StructureInUse().structureVolume);
   if (!sibling || sibling->readOnly) return std::nullopt;
-  return FileSpec{DataFileInUse().name, DataFileInUse().volume};
+  return FileSpec{DataFileInUse().dataFileName, DataFileInUse().dataFileVolume};
 }
 
 // So that the structure no longer finds the old file by itself. When the marked name is taken, by
@@ -99,12 +100,12 @@ Error SalvageIntoNewDataFile() {
                                                 GetIndexedString(text::kRebuildTitle));
   // A file that cannot be written to can still be salvaged.
   if (!DataFileInUse().rebuildNeeded) IgnoreError(SettleOpenDatabase());
-  const FileSpec old{DataFileInUse().name, DataFileInUse().volume};
+  const FileSpec old{DataFileInUse().dataFileName, DataFileInUse().dataFileVolume};
   // Named before the new file is installed in its place.
   std::vector<std::string> oldNames = DataFileNames();
   const auto created = [&] {
     const ScopedDefaultVolume offered(FolderToOffer(TbxGetVol()));
-    return CreateNewDataFile(DefaultDataFileName(StructureInUse().name, true),
+    return CreateNewDataFile(DefaultDataFileName(StructureInUse().structureName, true),
                              *DataFileInUse().file);
   }();
   if (!created) return Failed(created.GetError());

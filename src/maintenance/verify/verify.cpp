@@ -65,7 +65,7 @@ Error MarkDataFileClean(DataFile& file) {
   Error error = file.WriteDataFileHeader();
   if (!error) error = file.WriteTableList();
   if (!error) error = file.Sync();
-  if (error) ReportNamedError(ErrorClassIndex::kWriteNewFile, error, DataFileInUse().name);
+  if (error) ReportNamedError(ErrorClassIndex::kWriteNewFile, error, DataFileInUse().dataFileName);
   return error;
 }
 
@@ -79,7 +79,8 @@ Error RebuildEveryIndex(DataFile& file) {
 void Repair(DataFile& file, const DamageList& damage, bool distrustsIndexes) {
   if (!file.IsWritable()) {
     Tell(text::kRepairTitle, text::kVerdictDamaged);
-    return ReportNamedError(ErrorClassIndex::kWriteNewFile, kErrFileLocked, DataFileInUse().name);
+    return ReportNamedError(ErrorClassIndex::kWriteNewFile, kErrFileLocked,
+                            DataFileInUse().dataFileName);
   }
   Tell(text::kVerdictRepairing);
   FinishOperationAlone();

@@ -19,7 +19,8 @@ constexpr uint32_t kPauseTicks = 60;
 bool gStopAllIndexing = false;
 
 Error ReportStructureFailure(Error error) {
-  if (error) ReportNamedError(ErrorClassIndex::kWriteNewFile, error, StructureInUse().name);
+  if (error)
+    ReportNamedError(ErrorClassIndex::kWriteNewFile, error, StructureInUse().structureName);
   return error;
 }
 
@@ -39,7 +40,7 @@ Error ServeDeletion(int index) {
   const IndexRequest replacement{.path = DataFileInUse().file->indexes[index].path};
   const FieldLocation location = ResolveSubfieldPath(replacement.path);
   if (location && location.Descriptor().indexNumber == index &&
-      std::ranges::count(IndexQueue().requests, replacement) > 0) {
+      std::ranges::count(IndexQueue().indexRequests, replacement) > 0) {
     location.Descriptor().indexNumber = kNoIndex;
     location.Descriptor().Set(kFieldIndexMissing);
   }
@@ -115,23 +116,23 @@ Error ClearIndexFlagEverywhere(int index) {
 
 Error ServeIndexRequests() {
   Error error = kNoErr;
-  while (!IndexQueue().requests.empty()) {
+  while (!IndexQueue().indexRequests.empty()) {
     if (!WaitForTurn()) return kErrUserCancelled;
-    if (IndexQueue().requests.empty()) break;
+    if (IndexQueue().indexRequests.empty()) break;
     const ScopedValue serving(IndexState().servingRequests, true);
 
     // The request stays in the queue, as taken, so that those who wait see that work remains.
-    const IndexRequest request = IndexQueue().requests.front();
-    IndexQueue().requests.front().kind = IndexRequest::Kind::kTaken;
+    const IndexRequest request = IndexQueue().indexRequests.front();
+    IndexQueue().indexRequests.front().kind = IndexRequest::Kind::kTaken;
     if (request.kind == IndexRequest::Kind::kDelete) {
       KeepFirstError(error, ServeDeletion(request.index));
     } else if (request.kind == IndexRequest::Kind::kBuild) {
       KeepFirstError(error, ServeBuild(request.path));
     }
-    std::erase_if(IndexQueue().requests, [](const IndexRequest& queued) {
+    std::erase_if(IndexQueue().indexRequests, [](const IndexRequest& queued) {
       return queued.kind == IndexRequest::Kind::kTaken;
     });
-    if (IndexQueue().requests.empty() || gCurrentProcess->abortRequested())
+    if (IndexQueue().indexRequests.empty() || gCurrentProcess->abortRequested())
       gStopAllIndexing = false;
   }
   return error;

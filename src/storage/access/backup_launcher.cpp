@@ -233,12 +233,12 @@ void CallBackupModule(ZqBackupModuleBlock& block) {
 ZqBackupModuleBlock MakeBackupModuleBlock(bool fromPlainBackup, FileRef journal) {
   ZqBackupModuleBlock block;
   std::memset(&block, 0, sizeof block);
-  CopyPString(block.dataFileName, 82, DataFileInUse().name.View());
-  block.dataFileVolume = int16_t(DataFileInUse().volume);
-  CopyPString(block.structureName, 82, StructureInUse().name.View());
-  block.structureVolume = int16_t(StructureInUse().volume);
-  block.databaseResourceFile = StructureInUse().sibling;
-  block.structureResourceFile = int16_t(StructureInUse().resFile);
+  CopyPString(block.dataFileName, 82, DataFileInUse().dataFileName.View());
+  block.dataFileVolume = int16_t(DataFileInUse().dataFileVolume);
+  CopyPString(block.structureName, 82, StructureInUse().structureName.View());
+  block.structureVolume = int16_t(StructureInUse().structureVolume);
+  block.databaseResourceFile = StructureInUse().databaseResFile;
+  block.structureResourceFile = int16_t(StructureInUse().structureResFile);
   block.fromPlainBackup = fromPlainBackup ? 1 : 0;
   block.journalFile = int16_t(journal);
   CopyPString(block.journalName, sizeof block.journalName, gJournalName.View());

@@ -140,9 +140,10 @@ void BumpDataFileStamp() {
 Error FlushDatabaseVolumes() {
   // A closed database's folders may be gone: only open files have volumes to flush.
   std::vector<VolumeRef> volumes = {TbxGetVol()};
-  if (StructureInUse().resFile != kNoResourceFile) volumes.push_back(StructureInUse().volume);
+  if (StructureInUse().structureResFile != kNoResourceFile)
+    volumes.push_back(StructureInUse().structureVolume);
   if (DataFileInUse().file) {
-    volumes.push_back(DataFileInUse().volume);
+    volumes.push_back(DataFileInUse().dataFileVolume);
     for (const Segment& segment : DataFileInUse().file->segments) volumes.push_back(segment.volume);
   }
   std::ranges::sort(volumes);

@@ -13,12 +13,13 @@ namespace zq {
 //   file           null while no data file is open
 //   rebuildNeeded  the file's structures cannot be trusted: its segments can be read, and nothing
 //                  is written to it. Never set while no file is open.
-//   name, volume   of the file's first segment; kept after it closes, for the reports
+//   dataFileName, dataFileVolume  of the file's first segment; kept after it closes, for the
+//                  reports
 struct OpenDataFileState {
   std::unique_ptr<DataFile> file;
   bool rebuildNeeded = false;
-  Str255 name;
-  VolumeRef volume = VolumeRef::kDefault;
+  Str255 dataFileName;
+  VolumeRef dataFileVolume = VolumeRef::kDefault;
 };
 inline OpenDataFileState& DataFileInUse() {
   static OpenDataFileState state;

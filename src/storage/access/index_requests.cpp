@@ -14,8 +14,8 @@ constexpr int32_t kIndexingStackSize = 16384;
 bool gServedByCaller = false;
 
 void Queue(IndexRequest request) {
-  if (std::ranges::count(IndexQueue().requests, request) == 0)
-    IndexQueue().requests.push_back(std::move(request));
+  if (std::ranges::count(IndexQueue().indexRequests, request) == 0)
+    IndexQueue().indexRequests.push_back(std::move(request));
 }
 
 bool IsIndexingProcessRunning() {
@@ -53,7 +53,7 @@ void CancelIndexBuildsForField(const FieldArray& fields, int field) {
     if (IndexQueue().building == path) {
       IndexQueue().cancelBuilding = true;
     } else {
-      std::erase(IndexQueue().requests, IndexRequest{.path = path});
+      std::erase(IndexQueue().indexRequests, IndexRequest{.path = path});
     }
   }
 }
@@ -87,7 +87,7 @@ void LinkIndexesToFields() {
 }
 
 void StartIndexingIfNeeded() {
-  if (IndexQueue().requests.empty() || gServedByCaller || IsIndexingProcessRunning()) return;
+  if (IndexQueue().indexRequests.empty() || gServedByCaller || IsIndexingProcessRunning()) return;
   const Str255 name = StandardProcessName(StandardProcess::kIndexing);
   Scheduler().indexingProcess =
       CreateProcess(gRecordUpkeep.indexingProcess, {.name = name, .stackSize = kIndexingStackSize})
@@ -100,7 +100,7 @@ Error WaitForIndexRequests() {
     YieldProcess();
   }
   Error error = kNoErr;
-  if (!IndexQueue().requests.empty()) {
+  if (!IndexQueue().indexRequests.empty()) {
     const ScopedValue serving(gServedByCaller, true);
     error = gRecordUpkeep.serveIndexRequests();
   }

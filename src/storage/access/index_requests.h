@@ -22,13 +22,13 @@ struct IndexRequest {
 };
 
 // Reached through IndexQueue().
-//   requests        in the order they were queued, each at most once; emptied when a data file is
+//   indexRequests   in the order they were queued, each at most once; emptied when a data file is
 //                   installed or taken out (InstallDataFile) and when indexing stops for a quit
 //   paused          while set, the indexing process waits and builds nothing (a backup runs)
 //   building        the index that the indexing process is building, set only while it builds
 //   cancelBuilding  asks the build of `building` to stop; cleared as each build starts
 struct IndexQueueState {
-  std::deque<IndexRequest> requests;
+  std::deque<IndexRequest> indexRequests;
   bool paused = false;
   std::optional<KeyPath> building;
   bool cancelBuilding = false;

@@ -34,7 +34,8 @@ class OpenSibling : Pinned {
   Error OpenError() const { return error_; }
   Error Close() {
     const ResFileRef file = std::exchange(file_, kNoResFile);
-    return file == kNoResFile || file == StructureInUse().sibling ? kNoErr : TbxCloseResFile(file);
+    return file == kNoResFile || file == StructureInUse().databaseResFile ? kNoErr
+                                                                          : TbxCloseResFile(file);
   }
 
  private:
@@ -80,12 +81,14 @@ std::optional<Bytes> EncodePath(const FileSpec& file) {
 }
 
 std::optional<Bytes> StructureStamp() {
-  if (StructureInUse().absentSibling) return std::nullopt;
-  if (StructureInUse().sibling != kSystemResFile && StructureInUse().sibling != kNoResFile) {
-    const ScopedResFile current(StructureInUse().sibling);
+  if (StructureInUse().absentDatabaseResFile) return std::nullopt;
+  if (StructureInUse().databaseResFile != kSystemResFile &&
+      StructureInUse().databaseResFile != kNoResFile) {
+    const ScopedResFile current(StructureInUse().databaseResFile);
     return Read(kStampType, 0);
   }
-  const OpenSibling sibling(OpenRsrFileFromSpec, {StructureInUse().name, StructureInUse().volume},
+  const OpenSibling sibling(OpenRsrFileFromSpec,
+                            {StructureInUse().structureName, StructureInUse().structureVolume},
                             FilePermission::kRead);
   return sibling.OpenError() ? std::nullopt : Read(kStampType, 0);
 }
@@ -123,7 +126,7 @@ Error CreateSibling(const FileSpec& dataFile, const std::optional<Bytes>& struct
 
 Error CheckDataFilePairing(const FileSpec& dataFile) {
   // A structure that has lost its sibling has lost its stamp too, and cannot be held to it.
-  if (StructureInUse().absentSibling) return kNoErr;
+  if (StructureInUse().absentDatabaseResFile) return kNoErr;
   const std::optional<Bytes> wanted = StructureStamp();
   std::optional<Bytes> found;
   {
@@ -141,28 +144,30 @@ Error CheckDataFilePairing(const FileSpec& dataFile) {
 }
 
 Error StampDataFile(const FileSpec& dataFile) {
-  const std::optional<Bytes> path = EncodePath({StructureInUse().name, StructureInUse().volume});
+  const std::optional<Bytes> path =
+      EncodePath({StructureInUse().structureName, StructureInUse().structureVolume});
   const bool exists = bool(TbxGetFInfo(SetShortExtension(dataFile.name, "ZQR"), dataFile.volume));
   return exists ? WriteToSibling(dataFile, path) : CreateSibling(dataFile, path);
 }
 
 void UpdateDataFilePathResource() {
-  IgnoreError(StampDataFile({DataFileInUse().name, DataFileInUse().volume}));
+  IgnoreError(StampDataFile({DataFileInUse().dataFileName, DataFileInUse().dataFileVolume}));
 }
 
 Error RememberDataFilePath(const std::optional<FileSpec>& dataFile) {
-  if (!dataFile && StructureInUse().absentSibling) return kNoErr;  // there is nothing to forget
+  if (!dataFile && StructureInUse().absentDatabaseResFile)
+    return kNoErr;  // there is nothing to forget
   if (Error error = CreateAbsentDatabaseResFile()) return error;
-  const ScopedResFile current(StructureInUse().sibling);
+  const ScopedResFile current(StructureInUse().databaseResFile);
   if (Error error = Write(kPathType, kPathId, dataFile ? EncodePath(*dataFile) : std::nullopt)) {
     return error;
   }
-  return TbxUpdateResFile(StructureInUse().sibling);
+  return TbxUpdateResFile(StructureInUse().databaseResFile);
 }
 
 std::optional<FileSpec> RememberedDataFile() {
-  if (StructureInUse().sibling == kNoResFile) return std::nullopt;
-  const ScopedResFile current(StructureInUse().sibling);
+  if (StructureInUse().databaseResFile == kNoResFile) return std::nullopt;
+  const ScopedResFile current(StructureInUse().databaseResFile);
   return ReadPath();
 }
 

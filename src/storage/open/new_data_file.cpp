@@ -306,7 +306,7 @@ bool AddSegmentsToDataFile() {
   if (!DataFileInUse().file || DataFileInUse().rebuildNeeded) return false;
   DataFile& file = *DataFileInUse().file;
   const int oldCount = file.segments.Count();
-  SegmentPlan plan(SegmentPlan::Mode::kCreate, StructureInUse().name, &file);
+  SegmentPlan plan(SegmentPlan::Mode::kCreate, StructureInUse().structureName, &file);
   if (!Questions().SegmentsDialog(plan)) return false;
   for (int number = 1; number <= plan.Entries().Count(); ++number) {
     const SegmentPlan::Entry& entry = plan.Entries()[number];
@@ -325,7 +325,7 @@ bool AddSegmentsToDataFile() {
   if (error == kErrDiskFull) {
     ShowAlert(GetIndexedString(kNoRoomForSegmentText));
   } else {
-    IgnoreError(ReportCreateError(error, DataFileInUse().name));
+    IgnoreError(ReportCreateError(error, DataFileInUse().dataFileName));
   }
   while (file.segments.Count() > file.header.segmentCount) {
     IgnoreError(file.segments[file.segments.Count()].DeleteFile());
@@ -337,8 +337,8 @@ bool AddSegmentsToDataFile() {
 bool IsFileOfOpenDatabase(const FileSpec& file) {
   if (TbxIsFileOpen(file.name, file.volume)) return true;
   // The data file's sibling is open only now and then.
-  const Str255 sibling =
-      MakeFullPathName(SetShortExtension(DataFileInUse().name, "ZQR"), DataFileInUse().volume);
+  const Str255 sibling = MakeFullPathName(SetShortExtension(DataFileInUse().dataFileName, "ZQR"),
+                                          DataFileInUse().dataFileVolume);
   return DataFileInUse().file && !sibling.empty() &&
          sibling == MakeFullPathName(file.name, file.volume);
 }

@@ -202,7 +202,7 @@ class DataFileOpener {
     first.blockShift = kSmallestBlockShift;
     first.blockSize = 1 << kSmallestBlockShift;
     ShowAlert(GetIndexedString(kDescribeSegmentsText));
-    SegmentPlan plan(SegmentPlan::Mode::kDescribe, StructureInUse().name, file_.get());
+    SegmentPlan plan(SegmentPlan::Mode::kDescribe, StructureInUse().structureName, file_.get());
     if (!Questions().SegmentsDialog(plan)) return kErrOpenRefused;
     for (const SegmentPlan::Entry& entry : plan.Entries()) {
       if (entry.inUse) continue;
@@ -260,7 +260,7 @@ class DataFileOpener {
 }  // namespace
 
 Error OpenDataFile(const FileSpec& file, bool& reindex) {
-  DataFileInUse().name = file.name;
+  DataFileInUse().dataFileName = file.name;
   DataFileOpener opener;
   if (Error error = opener.Run(file)) return error;
   InstallDataFile(opener.TakeFile());
@@ -272,7 +272,7 @@ Error OpenDataFile(const FileSpec& file, bool& reindex) {
 Error LocateDataFile(bool& reindex) {
   if (gHandedOverDataFile) return OpenDataFile(*gHandedOverDataFile, reindex);
   // The default name was tried first, unless the option key is down.
-  Str255 lookedFor = Questions().IsOptionKeyDown() ? Str255() : DataFileInUse().name;
+  Str255 lookedFor = Questions().IsOptionKeyDown() ? Str255() : DataFileInUse().dataFileName;
   const std::optional<FileSpec> remembered = RememberedDataFile();
   if (remembered && !Questions().IsOptionKeyDown()) {
     const Error error = OpenDataFile(*remembered, reindex);
@@ -292,13 +292,13 @@ std::unique_ptr<DataFile> InstallDataFile(std::unique_ptr<DataFile> file) {
                 }};
   ReleaseTablesOfAllProcesses();
   DiscardCache();
-  IndexQueue().requests.clear();
+  IndexQueue().indexRequests.clear();
   OpenDataFileState& open = DataFileInUse();
   std::swap(open.file, file);
   open.rebuildNeeded = open.file && !open.file->trusted;
   if (open.file) {
-    open.name = open.file->segments[1].name;
-    open.volume = open.file->segments[1].volume;
+    open.dataFileName = open.file->segments[1].name;
+    open.dataFileVolume = open.file->segments[1].volume;
   }
   return file;
 }
@@ -322,7 +322,7 @@ Error ReindexDataFile() {
   Error error = DataFileInUse().file->WriteTableList();
   if (!error) error = DataFileInUse().file->WriteDataFileHeader();
   if (!error) error = DataFileInUse().file->Sync();
-  if (error) ReportNamedError(ErrorClassIndex::kOpenFile, error, DataFileInUse().name);
+  if (error) ReportNamedError(ErrorClassIndex::kOpenFile, error, DataFileInUse().dataFileName);
   return error;
 }
 

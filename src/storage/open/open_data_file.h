@@ -21,7 +21,7 @@ Error ReindexDataFile();
 Error CheckDataFilePairing(const FileSpec& dataFile);
 // Gives a data file's sibling the open structure's stamp, if that has one.
 Error StampDataFile(const FileSpec& dataFile);
-// Notes the open structure's path in the sibling of DataFileInUse().name.
+// Notes the open structure's path in the sibling of DataFileInUse().dataFileName.
 void UpdateDataFilePathResource();
 // The data file last opened with the structure. Without a file the note is removed.
 Error RememberDataFilePath(const std::optional<FileSpec>& dataFile);

@@ -128,15 +128,15 @@ Result<StructureFiles> ChooseAndOpenStructureFiles() {
 
 void UseStructureFiles(const StructureFiles& files) {
   OpenStructureState& open = StructureInUse();
-  open = OpenStructureState{.name = files.where.name,
-                            .volume = OpenWorkingDirectory(files.where.volume),
-                            .resFile = files.structure,
-                            .sibling = files.sibling};
-  if (files.sibling == kNoResFile) open.absentSibling = files.where;
-  SetBaseResourceFile(open.resFile);
-  UseResourceFile(open.resFile);
-  if (open.sibling != kNoResFile) TbxUseResFile(open.sibling);
-  IgnoreError(TbxSetVol(open.volume));
+  open = OpenStructureState{.structureName = files.where.name,
+                            .structureVolume = OpenWorkingDirectory(files.where.volume),
+                            .structureResFile = files.structure,
+                            .databaseResFile = files.sibling};
+  if (files.sibling == kNoResFile) open.absentDatabaseResFile = files.where;
+  SetBaseResourceFile(open.structureResFile);
+  UseResourceFile(open.structureResFile);
+  if (open.databaseResFile != kNoResFile) TbxUseResFile(open.databaseResFile);
+  IgnoreError(TbxSetVol(open.structureVolume));
 }
 
 // The one place that empties the open structure; its name and volume stay for the reports.
@@ -146,9 +146,10 @@ Error CloseStructureFiles() {
   open.choiceListTable = open.helpListTable = nullptr;
   open.menuBars.clear();
   RunDatabaseHooks(&DatabaseHooks::structureClosing);
-  const ResFileRef sibling = open.sibling;
-  const FileRef structure = open.resFile;
-  open = OpenStructureState{.name = open.name, .volume = open.volume};
+  const ResFileRef sibling = open.databaseResFile;
+  const FileRef structure = open.structureResFile;
+  open = OpenStructureState{.structureName = open.structureName,
+                            .structureVolume = open.structureVolume};
   Error error = kNoErr;
   if (sibling != kNoResFile && sibling != kSystemResFile) error = TbxCloseResFile(sibling);
   if (structure != kNoResourceFile) KeepFirstError(error, CloseResourceFile(structure));
@@ -168,7 +169,7 @@ Error LoadStructure() {
   if (Error error = LoadPasswords()) return error;
   if (Error error = AdmitUser()) return error;
   if (gTableAccess.checkWord != StructureTableList::kCheckWord) {
-    return ReportOpenError(kErrBadStructure, StructureInUse().name);
+    return ReportOpenError(kErrBadStructure, StructureInUse().structureName);
   }
   if (Error error = LoadTableFieldArrays()) return error;
   return LoadTableInfoList();
@@ -177,12 +178,13 @@ Error LoadStructure() {
 Error FindAndOpenDataFile(bool& reindex) {
   Error error = kErrFileNotFound;
   if (!gHandedOverDataFile && !Questions().IsOptionKeyDown()) {
-    error = OpenDataFile({DefaultDataFileName(StructureInUse().name), StructureInUse().volume},
-                         reindex);
+    error = OpenDataFile(
+        {DefaultDataFileName(StructureInUse().structureName), StructureInUse().structureVolume},
+        reindex);
   }
   if (error == kErrFileNotFound || error == kErrBadParameter) error = LocateDataFile(reindex);
   if (!error && !DataFileInUse().rebuildNeeded) error = ExtendDataFileTables();
-  return ReportOpenError(error, DataFileInUse().name);
+  return ReportOpenError(error, DataFileInUse().dataFileName);
 }
 
 // Nil when it is missing and the structure cannot take a new one.
@@ -213,21 +215,21 @@ void LoadSortThresholds() {
 
 // Defaults that cannot be stored serve all the same: a structure that is read-only still opens.
 void LoadSettings() {
-  const ScopedResourceFile current(StructureInUse().resFile);
+  const ScopedResourceFile current(StructureInUse().structureResFile);
   LoadSettingsResources();
   const RawHandle look = LoadOrCreate("Look"_cc, kLookId, {kNewStructureLook}, 1);
   gLookPreference = look ? *look : kNewStructureLook;
   RunDatabaseHooks(&DatabaseHooks::lookRead);
-  const bool writable = TbxIsWritable(StructureInUse().resFile);
+  const bool writable = TbxIsWritable(StructureInUse().structureResFile);
   if (LoadSchedulerResource()) {
     UseDefaultSchedulerTiming();
     IgnoreError(SaveSchedulerResource());
   }
   if (LoadFontPreferences() && writable) IgnoreError(SaveFontPreferences());
-  if (writable) IgnoreError(UpdateResourceFile(StructureInUse().resFile));
+  if (writable) IgnoreError(UpdateResourceFile(StructureInUse().structureResFile));
   RunDatabaseHooks(&DatabaseHooks::settingsRead);
   SetOffscreenMode(static_cast<int16_t>(GetStructureLong("offs"_cc, 0, kDefaultOffscreenMode)));
-  StructureInUse().timeout = GetStructureLong("tim!"_cc, -1, kDefaultStructureTimeout);
+  StructureInUse().structureTimeout = GetStructureLong("tim!"_cc, -1, kDefaultStructureTimeout);
   LoadSortThresholds();
 }
 
@@ -238,7 +240,7 @@ Error OpenDatabase(std::string_view name) {
   UseStructureFiles(*files);
   const int32_t zoneSize = GetStructureLong("mem!"_cc, kZoneSizeId, kUsualZoneSize);
   if (Error error = ReserveMemoryZone(zoneSize))
-    return ReportOpenError(error, StructureInUse().name);
+    return ReportOpenError(error, StructureInUse().structureName);
   gCacheBudget = GetZoneSize();
   if (Error error = LoadStructure()) return error;
   bool reindex = false;
@@ -285,7 +287,7 @@ Error CloseDatabase() {
   gTableAccess = {};
   ForgetUsers();
   ResetRecordLocks();
-  const bool hadStructure = StructureInUse().resFile != kNoResourceFile;
+  const bool hadStructure = StructureInUse().structureResFile != kNoResourceFile;
   KeepFirstError(error, CloseStructureFiles());
   if (!hadStructure) return error;
   if (const RawHandle cust = TbxGetResource("CUST"_cc, 0)) InstallCustSettings(cust.Span());
@@ -296,10 +298,10 @@ Error CloseDatabase() {
 Error SwitchToStructureFile(const FileSpec& structure) {
   const Result<StructureFiles> files = OpenStructureFiles(structure);
   if (!files) {
-    UseResourceFile(StructureInUse().resFile);
+    UseResourceFile(StructureInUse().structureResFile);
     return files.GetError();
   }
-  Error error = ReportOpenError(CloseStructureFiles(), StructureInUse().name);
+  Error error = ReportOpenError(CloseStructureFiles(), StructureInUse().structureName);
   UseStructureFiles(*files);
   KeepFirstError(error, ReloadFormLists());
   KeepFirstError(error, LoadTableInfoList());

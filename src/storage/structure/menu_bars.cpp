@@ -92,7 +92,7 @@ Error ConvertOldMenus(RawHandle old) {
   }
   IgnoreError(RemoveResourceCore("WLZQ"_cc, 0));  // there need not be one
   if (Error error = RemoveResourceCore("MEZQ"_cc, 0)) return error;
-  return UpdateResourceFile(StructureInUse().resFile);
+  return UpdateResourceFile(StructureInUse().structureResFile);
 }
 
 Error LoadMenuBars() {
@@ -100,7 +100,7 @@ Error LoadMenuBars() {
   if (const RawHandle old = Get1Resource("MEZQ"_cc, 0)) {
     // The tool shows none of these menus, so it can do without those that it cannot convert.
     const bool isKnownForm = ByteReader(old.Span(), ByteOrder::kBig).I16() < 0;
-    if (!isKnownForm || !TbxIsWritable(StructureInUse().resFile)) return kNoErr;
+    if (!isKnownForm || !TbxIsWritable(StructureInUse().structureResFile)) return kNoErr;
     if (Error error = ConvertOldMenus(old)) return error;
   }
   const Result<RawHandle> found = Get1ResourceOrError("LIBA"_cc, 0);
@@ -118,7 +118,7 @@ Error LoadMenuBars() {
 }  // namespace
 
 Error LoadMenuBarList() {
-  const ScopedResourceFile current(StructureInUse().resFile);
+  const ScopedResourceFile current(StructureInUse().structureResFile);
   const Error error = LoadMenuBars();
   if (error) ReportError(ErrorClassIndex::kConvertMenus, error);
   return error;

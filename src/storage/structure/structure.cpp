@@ -74,13 +74,13 @@ std::vector<KeyPath> PathsToField(const FieldArray& fields, int field) {
 
 Error WriteFieldArray(const FieldArray& fields) {
   if (StructureInUse().fieldLinksHeld) return kNoErr;
-  const ScopedResourceFile current(StructureInUse().resFile);
+  const ScopedResourceFile current(StructureInUse().structureResFile);
   const Result<RawHandle> found = Get1ResourceOrError("FIZQ"_cc, fields.resourceId);
   if (!found) return found.GetError();
   const RawHandle resource = *found;
   if (!PatchFieldIndexes(resource.Span(), fields)) return kNoErr;
   // The links are worked out at each open, so a structure that cannot be written can do without.
-  if (!TbxIsWritable(StructureInUse().resFile)) return kNoErr;
+  if (!TbxIsWritable(StructureInUse().structureResFile)) return kNoErr;
   return MarkChangedAndUpdateResource(resource, UpdateFile::kYes);
 }
 
@@ -95,7 +95,7 @@ Error WriteAllFieldArrays() {
 }
 
 Error TouchStructurePrefsAndClose() {
-  const ScopedResourceFile current(StructureInUse().resFile);
+  const ScopedResourceFile current(StructureInUse().structureResFile);
   if (!Get1Resource("PRZQ"_cc, 1)) {
     if (Error error = AddStructureResource("PRZQ"_cc, 1, Bytes(1))) return error;
   }

@@ -22,35 +22,36 @@ struct MenuBarEntry {
 
 // Reached through StructureInUse(). UseStructureFiles sets the files, the opening loads the rest,
 // and CloseStructureFiles alone empties it again, keeping the name and the volume.
-//   name, volume      the structure file's, from its opening until the next one opens: the
-//                     reports of a closing and the log's folder still name it
-//   resFile           the structure file, kNoResourceFile while none is open
-//   sibling           the structure's sibling file, or kSystemResFile for a structure that is
+//   structureName, structureVolume  the structure file's, from its opening until the next one
+//                     opens: the reports of a closing and the log's folder still name it
+//   structureResFile  the structure file, kNoResourceFile while none is open
+//   databaseResFile   the structure's sibling file, or kSystemResFile for a structure that is
 //                     merged with a program; kNoResFile while none is open or it is missing
-//   absentSibling     where the sibling belongs, set only while it is missing: it reads as empty,
-//                     and the first thing stored in it creates it (CreateAbsentDatabaseResFile)
+//   absentDatabaseResFile  where the sibling belongs, set only while it is missing: it reads as
+//                     empty, and the first thing stored in it creates it
+//                     (CreateAbsentDatabaseResFile)
 //   methodTable       a copy of 'TPZQ' 0, entries of kMethodEntrySize
 //   choiceListTable   'LEZQ' 0
 //   helpListTable     'LiHe' 0
 //   menuBars          the 'BAZQ' bars in the order of the structure's list
-//   timeout           the structure long 'tim!'
+//   structureTimeout  the structure long 'tim!'
 //   fieldLinksHeld    while set, WriteFieldArray leaves what is stored as it is: the links are
 //                     those of a data file that is not yet the database's, so that a death
 //                     meanwhile leaves the structure as it was
-// Invariants: the handles and the bars are nil and empty while resFile is kNoResourceFile;
-// absentSibling is set only while sibling is kNoResFile.
+// Invariants: the handles and the bars are nil and empty while structureResFile is
+// kNoResourceFile; absentDatabaseResFile is set only while databaseResFile is kNoResFile.
 struct OpenStructureState {
-  Str255 name;
-  VolumeRef volume = VolumeRef::kDefault;
-  FileRef resFile = kNoResourceFile;
-  ResFileRef sibling = kNoResFile;
-  std::optional<FileSpec> absentSibling;
+  Str255 structureName;
+  VolumeRef structureVolume = VolumeRef::kDefault;
+  FileRef structureResFile = kNoResourceFile;
+  ResFileRef databaseResFile = kNoResFile;
+  std::optional<FileSpec> absentDatabaseResFile;
 
   RawHandle methodTable;
   RawHandle choiceListTable;
   RawHandle helpListTable;
   std::vector<MenuBarEntry> menuBars;
-  int32_t timeout = kDefaultStructureTimeout;
+  int32_t structureTimeout = kDefaultStructureTimeout;
 
   bool fieldLinksHeld = false;
 };
@@ -64,8 +65,8 @@ Error AddStructureResource(FourCC type, ResourceId id, ByteSpan data);
 // The same for the current file of the layer's chain.
 Error AddLayerResource(FourCC type, ResourceId id, ByteSpan data);
 
-// Creates the absent sibling and makes it StructureInUse().sibling. Does nothing when it is open
-// already.
+// Creates the absent sibling and makes it StructureInUse().databaseResFile. Does nothing when it
+// is open already.
 Error CreateAbsentDatabaseResFile();
 
 // Stores gTableAccess.mainWindow in the structure file.

@@ -68,7 +68,7 @@ void ClearAndLinkFieldFlags() {
 }  // namespace
 
 Error LoadStructureTableList() {
-  const ScopedResourceFile current(StructureInUse().resFile);
+  const ScopedResourceFile current(StructureInUse().structureResFile);
   const RawHandle resource = Get1Resource("PRZQ"_cc, 0);
   std::optional<StructureTableList> list = DecodeStructureTableList(resource.Span());
   if (resource && !list) return Fail(ErrorClassIndex::kOpenFile, kErrBadStructure);
@@ -90,7 +90,7 @@ Error LoadStructureTableList() {
 }
 
 Error LoadTableFieldArrays() {
-  const ScopedResourceFile current(StructureInUse().resFile);
+  const ScopedResourceFile current(StructureInUse().structureResFile);
   Numbered<StructureTableEntry> tables;
   int fieldsLeft = kMaxFieldsInAll;
   for (const TableAccess& access : gTableAccess.tables) {
@@ -105,7 +105,7 @@ Error LoadTableFieldArrays() {
 }
 
 Error ReloadFormLists() {
-  const ScopedResourceFile current(StructureInUse().resFile);
+  const ScopedResourceFile current(StructureInUse().structureResFile);
   Error error = kNoErr;
   for (StructureTableEntry& table : gTableFormEntries) {
     KeepFirstError(error, LoadFormList(*table.fields));
@@ -117,7 +117,7 @@ Error ReloadFormLists() {
 }
 
 Error LoadTableInfoList() {
-  const ScopedResourceFile current(StructureInUse().resFile);
+  const ScopedResourceFile current(StructureInUse().structureResFile);
   // A copy: the manager frees the data of a resource that is replaced or purged, and the table is
   // read for as long as the structure is open.
   const Result<RawHandle> found = Get1ResourceOrError("TPZQ"_cc, 0);

@@ -2,7 +2,8 @@
 
 #include "storage/structure/structure.h"
 
-// Loading from StructureInUse().resFile. Each loader has reported the failure that it returns.
+// Loading from StructureInUse().structureResFile. Each loader has reported the failure that it
+// returns.
 
 namespace zq {
 

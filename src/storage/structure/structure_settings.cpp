@@ -28,12 +28,12 @@ Error AddCopy(ByteSpan data, const Add& add) {
 Result<RawHandle> FindSetting(FourCC type, ResourceId id) {
   RawHandle resource;
   if (id < 0) {
-    if (StructureInUse().resFile == kNoResourceFile) return kErrNoSettingsFile;
-    const ScopedResourceFile current(StructureInUse().resFile);
+    if (StructureInUse().structureResFile == kNoResourceFile) return kErrNoSettingsFile;
+    const ScopedResourceFile current(StructureInUse().structureResFile);
     resource = Get1Resource(type, id);
   } else {
-    if (StructureInUse().sibling == kNoResFile) return kErrNoSettingsFile;
-    const ScopedResFile current(StructureInUse().sibling);
+    if (StructureInUse().databaseResFile == kNoResFile) return kErrNoSettingsFile;
+    const ScopedResFile current(StructureInUse().databaseResFile);
     resource = TbxGet1Resource(type, id);
   }
   if (!resource) return kErrSettingMissing;
@@ -43,22 +43,22 @@ Result<RawHandle> FindSetting(FourCC type, ResourceId id) {
 }  // namespace
 
 Error CreateAbsentDatabaseResFile() {
-  if (!StructureInUse().absentSibling) return kNoErr;
-  const FileSpec structure = *StructureInUse().absentSibling;
+  if (!StructureInUse().absentDatabaseResFile) return kNoErr;
+  const FileSpec structure = *StructureInUse().absentDatabaseResFile;
   {
     const ScopedDefaultVolume beside(structure.volume);
     if (Error error = CreateRsrFile(structure.name)) return error;
   }
   const ResFileRef sibling = OpenRsrFileFromSpec(structure, FilePermission::kReadWrite);
   if (sibling == kNoResFile) return TbxResError();
-  StructureInUse().sibling = sibling;
-  StructureInUse().absentSibling.reset();
+  StructureInUse().databaseResFile = sibling;
+  StructureInUse().absentDatabaseResFile.reset();
   return kNoErr;
 }
 
 Error AddStructureResource(FourCC type, ResourceId id, ByteSpan data) {
-  if (!TbxIsWritable(StructureInUse().resFile)) return kErrNotOpenForWriting;
-  const ScopedResourceFile current(StructureInUse().resFile);
+  if (!TbxIsWritable(StructureInUse().structureResFile)) return kErrNotOpenForWriting;
+  const ScopedResourceFile current(StructureInUse().structureResFile);
   return AddCopy(data, [&](RawHandle handle) { return AddResource(handle, type, id); });
 }
 
@@ -84,17 +84,17 @@ Error PutStructureResource(FourCC type, ResourceId id, ByteSpan data) {
   if (id >= 0) {
     if (Error error = CreateAbsentDatabaseResFile()) return error;
   }
-  if (id < 0 ? StructureInUse().resFile == kNoResourceFile
-             : StructureInUse().sibling == kNoResFile) {
+  if (id < 0 ? StructureInUse().structureResFile == kNoResourceFile
+             : StructureInUse().databaseResFile == kNoResFile) {
     return kErrNoSettingsFile;
   }
   if (id < 0) {
     if (Error error = AddStructureResource(type, id, data)) return error;
-    return UpdateResourceFile(StructureInUse().resFile);
+    return UpdateResourceFile(StructureInUse().structureResFile);
   }
-  const ScopedResFile current(StructureInUse().sibling);
+  const ScopedResFile current(StructureInUse().databaseResFile);
   if (Error error = AddLayerResource(type, id, data)) return error;
-  return TbxUpdateResFile(StructureInUse().sibling);
+  return TbxUpdateResFile(StructureInUse().databaseResFile);
 }
 
 int32_t GetStructureLong(FourCC type, ResourceId id, int32_t fallback) {
@@ -116,7 +116,7 @@ Error PutStructureString(FourCC type, ResourceId id, std::string_view text) {
 }
 
 Error LoadSchedulerResource() {
-  const ScopedResourceFile current(StructureInUse().resFile);
+  const ScopedResourceFile current(StructureInUse().structureResFile);
   const RawHandle resource = Get1Resource("schd"_cc, kSchedulerResourceId);
   ByteReader in(resource.Span(), kNativeOrder);
   const std::array words{in.U16(), in.U16(), in.U16()};
@@ -141,7 +141,7 @@ Error SaveSchedulerResource() {
   }
   out.PadTo(kSchedulerResourceSize);
   if (Error error = AddStructureResource("schd"_cc, kSchedulerResourceId, out.View())) return error;
-  return UpdateResourceFile(StructureInUse().resFile);
+  return UpdateResourceFile(StructureInUse().structureResFile);
 }
 
 }  // namespace zq

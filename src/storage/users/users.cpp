@@ -154,7 +154,7 @@ bool AskPasswordAtOpen(const std::optional<Login>& handedOver) {
 }  // namespace
 
 Error LoadPasswords() {
-  const ScopedResourceFile current(StructureInUse().resFile);
+  const ScopedResourceFile current(StructureInUse().structureResFile);
   Error error = LoadUserTables(kAccountsResource, gAccounts, gAccountGroups);
   if (!error) error = LoadUserTables(kUsersResource, gUsers, gUserGroups);
   if (error) {
@@ -174,7 +174,7 @@ Error SaveUsersAndGroups() {
     const Bytes accounts = EncodeUserTables({gAccounts, gAccountGroups});
     error = AddStructureResource("PAZQ"_cc, kAccountsResource, accounts);
   }
-  if (!error) error = UpdateResourceFile(StructureInUse().resFile);
+  if (!error) error = UpdateResourceFile(StructureInUse().structureResFile);
   if (error) ReportError(ErrorClassIndex::kWriteUsersAndGroups, error);
   return error;
 }

@@ -38,7 +38,7 @@ class TableFormTest : public DialogTest {
   // The same for a table's or a subtable's fields.
   void InstallForm(FieldArray& fields, int16_t formId) {
     const RawHandle form = TbxHandToHand(TbxGetResource(kFormResourceType, formId));
-    const ScopedResourceFile structure(StructureInUse().resFile);
+    const ScopedResourceFile structure(StructureInUse().structureResFile);
     ASSERT_EQ(AddResource(form, kFormResourceType, formId), kNoErr);
 
     ByteWriter list(kNativeOrder);

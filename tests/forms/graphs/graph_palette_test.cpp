@@ -117,7 +117,7 @@ PROCESS_TEST(PatternDialogTest, WithoutColourPairsTheSeriesTakeTheCurrentColours
   EXPECT_THAT(swatchColours(),
               testing::Contains(testing::Not(testing::AnyOf(kBlackPixel, kWhitePixel))));
   {
-    const ScopedResourceFile structure(StructureInUse().resFile);
+    const ScopedResourceFile structure(StructureInUse().structureResFile);
     ASSERT_EQ(AddStructureResource("COL#"_cc, kSeriesColourList, {}), kNoErr);
   }
   ASSERT_TRUE(SeriesColourList().empty());
@@ -158,7 +158,7 @@ PROCESS_TEST(PatternDialogTest, NothingIsStoredUnlessAPatternIsChosenAndAccepted
   script.Click("OK");
   EXPECT_TRUE(clickSwatch()) << "accepted without a pattern";
   TbxCloseWindow(window);
-  const ScopedResourceFile structure(StructureInUse().resFile);
+  const ScopedResourceFile structure(StructureInUse().structureResFile);
   EXPECT_EQ(Get1Resource("PAT#"_cc, kSeriesPatternList), nullptr);
   EXPECT_EQ(Get1Resource("COL#"_cc, kSeriesColourList), nullptr);
 }

@@ -166,7 +166,7 @@ PROCESS_TEST(Expressions, ReadTheStructuresConstantsHoweverTheyAreWritten) {
   OpenWithMethods({});
   ASSERT_EQ(CreateAbsentDatabaseResFile(), kNoErr);
   {
-    const ScopedResFile sibling(StructureInUse().sibling);
+    const ScopedResFile sibling(StructureInUse().databaseResFile);
     ASSERT_EQ(AddLayerResource("ZQK#"_cc, 900, test::Hex("0200 05 'One:1' 0A 'Word:abc:s'")), kNoErr);
     ASSERT_EQ(AddLayerResource("ZQK#"_cc, 15001, test::Hex("0300 09 'Named:7:r' 0A 'Half:2.5:r' 0B 'Phrase:hi:t'")), kNoErr);
   }

@@ -417,7 +417,7 @@ PROCESS_TEST(Methods, AParameterBeyondTheLastIsANameThatDidNotResolve) {
 PROCESS_TEST(Methods, ADamagedMethodIsRefusedAndStopsItsCaller) {
   OpenWithMethods({{"Caller", "before:=1\nDamaged\nafter:=1"}, {"Damaged", "x:=1\ny:=2"}});
   {
-    const ScopedResourceFile structure(StructureInUse().resFile);
+    const ScopedResourceFile structure(StructureInUse().structureResFile);
     constexpr ResourceId kDamagedCode = 1001;  // the second method's
     const RawHandle code = GetResource("CCZQ"_cc, kDamagedCode);
     ASSERT_TRUE(code);

@@ -44,21 +44,21 @@ PROCESS_TEST(IndexBuilding, CancellingAFieldsBuildDropsItOrStopsIt) {
   QueueIndexBuildsForField(fields, kId);
   QueueIndexDeletion(IndexOf(kAmount));
   QueueIndexBuildsForField(fields, kName);
-  ASSERT_EQ(IndexQueue().requests.size(), 3u);
-  const IndexRequest deletion = IndexQueue().requests[1];
-  const IndexRequest nameBuild = IndexQueue().requests[2];
+  ASSERT_EQ(IndexQueue().indexRequests.size(), 3u);
+  const IndexRequest deletion = IndexQueue().indexRequests[1];
+  const IndexRequest nameBuild = IndexQueue().indexRequests[2];
 
   CancelIndexBuildsForField(fields, kId);
-  EXPECT_EQ(IndexQueue().requests, (std::deque{deletion, nameBuild}));
+  EXPECT_EQ(IndexQueue().indexRequests, (std::deque{deletion, nameBuild}));
   EXPECT_FALSE(IndexQueue().cancelBuilding);
   CancelIndexBuildsForField(fields, kRank);  // nothing queued for it
-  EXPECT_EQ(IndexQueue().requests.size(), 2u);
+  EXPECT_EQ(IndexQueue().indexRequests.size(), 2u);
 
   const ScopedValue running(IndexQueue().building, std::optional(nameBuild.path));
   CancelIndexBuildsForField(fields, kName);
   EXPECT_TRUE(IndexQueue().cancelBuilding);
   IndexQueue().cancelBuilding = false;
-  IndexQueue().requests.clear();
+  IndexQueue().indexRequests.clear();
 }
 
 PROCESS_TEST(IndexBuilding, ABuiltIndexHoldsEveryKeyAndTakesFurtherChanges) {
@@ -229,7 +229,7 @@ PROCESS_TEST(IndexBuilding, ARefusedRegistrationLeavesTheFieldWithoutItsIndex) {
   EXPECT_EQ(Field(kName).indexNumber, kNoIndex);
   EXPECT_FALSE(HasUsableIndex(Field(kName)));
   EXPECT_EQ(IndexCount(), indexes);
-  EXPECT_TRUE(IndexQueue().requests.empty());
+  EXPECT_TRUE(IndexQueue().indexRequests.empty());
   Reopen();
   EXPECT_TRUE(HasUsableIndex(Field(kName)));
   ExpectIndexesMatchRecords();

@@ -31,8 +31,8 @@ Error DatabaseTest::Open(const std::filesystem::path& structure) {
 void DatabaseTest::Close() { EXPECT_EQ(CloseDatabase(), kNoErr); }
 
 void DatabaseTest::Reopen() {
-  const Str255 name = StructureInUse().name;
-  ASSERT_EQ(TbxSetVol(StructureInUse().volume), kNoErr);
+  const Str255 name = StructureInUse().structureName;
+  ASSERT_EQ(TbxSetVol(StructureInUse().structureVolume), kNoErr);
   Close();
   ASSERT_EQ(OpenStructureFile(name), kNoErr);
 }
