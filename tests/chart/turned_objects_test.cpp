@@ -54,7 +54,7 @@ std::unique_ptr<DrawObject> TextObject(DocRect rect, std::string_view text) {
 struct CommentLog : DrawProcs {
   void CommentProc(int16_t kind, ByteSpan data) override {
     if (kind != kPenSizeComment) kinds.push_back(kind);
-    if (kind == kCommentTurnBegin || kind == kCommentTextBegin)
+    if (kind == kCommentTurnBegin || kind == kCommentTextBegin || kind == kCommentTextCentre)
       payloads.emplace_back(data.begin(), data.end());
     DrawProcs::CommentProc(kind, data);
   }
@@ -111,10 +111,26 @@ TEST(TurnedObjects, TurnedTextWritesItsCommentsInOrder) {
   }
   EXPECT_EQ(log.kinds,
             (std::vector<int16_t>{kCommentTextBegin, kCommentTextCentre, kCommentTextEnd}));
-  ASSERT_EQ(log.payloads.size(), 1u);
-  EXPECT_EQ(log.payloads[0].size(), 12u);
-  EXPECT_EQ(log.payloads[0][0], 1) << "left";
-  EXPECT_EQ((log.payloads[0][2] << 8) | log.payloads[0][3], 270);
+  ASSERT_EQ(log.payloads.size(), 2u);
+  const Bytes& begin = log.payloads[0];
+  ASSERT_EQ(begin.size(), 12u);
+  EXPECT_EQ(begin[0], 1) << "left";
+  EXPECT_EQ(begin[1], 0);
+  EXPECT_EQ((begin[2] << 8) | begin[3], 270);
+  EXPECT_EQ(begin[4], 1);
+  EXPECT_EQ(Bytes(begin.begin() + 6, begin.begin() + 10), (Bytes{0x01, 0x0E, 0, 0}))
+      << "270 degrees in 16.16";
+  // The centre of the text's rectangle from its first pen position, y then x in 16.16: half its
+  // height less the ascent down, half its width across.
+  const Bytes& centre = log.payloads[1];
+  ASSERT_EQ(centre.size(), 8u);
+  const auto fixedAt = [&](size_t offset) {
+    return int32_t(uint32_t(centre[offset]) << 24 | uint32_t(centre[offset + 1]) << 16 |
+                   uint32_t(centre[offset + 2]) << 8 | centre[offset + 3]);
+  };
+  const int ascent = std::get<TextData>(text->data).text->fontAscent;
+  EXPECT_EQ(fixedAt(0), (10 - ascent) * kFixedOne);
+  EXPECT_EQ(fixedAt(4), 50 * kFixedOne);
 
   // On the screen the text stands upright: its ink is taller than wide, once.
   const Rect ink = InkBounds(canvas.portBits);
