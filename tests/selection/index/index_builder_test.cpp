@@ -258,6 +258,35 @@ PROCESS_TEST(IndexBuilding, AnAbortedBuildIsRepeatedAtTheNextOpening) {
   ExpectIndexesMatchRecords();
 }
 
+// A process asked to stop while the indexing process holds the queue does not wait for it: it
+// gives up at once and leaves the queue to the indexing process, which builds it later.
+PROCESS_TEST(IndexBuilding, AProcessAskedToStopDoesNotWaitForTheIndexingProcess) {
+  Open();
+  AddRandomRecords(40);
+  Reopen();
+  QueueRebuild(kName);
+  IndexQueue().paused = true;  // as while a backup runs
+  Scheduler().indexingProcess =
+      CreateProcess(IndexingProcess, {.name = "indexing"}).ValueOr(kNoProcess);
+  // The backup ends after a while, so that a caller that waited would not wait for ever.
+  ASSERT_TRUE(CreateProcess(
+                  [] {
+                    SleepTicks(kTicksPerSecond);
+                    IndexQueue().paused = false;
+                  },
+                  {.name = "backup"})
+                  .Ok());
+  {
+    const ScopedMember stopping(gCurrentProcess->marks, ProcessMark::kAbortRequested);
+    EXPECT_EQ(WaitForIndexRequests(), kErrUserCancelled);
+  }
+  EXPECT_NE(Scheduler().indexingProcess, kNoProcess);
+  EXPECT_EQ(IndexQueue().indexRequests.size(), 2u);
+  ASSERT_TRUE(YieldUntil([] { return Scheduler().indexingProcess == kNoProcess; }));
+  EXPECT_TRUE(IndexQueue().indexRequests.empty());
+  ExpectIndexesMatchRecords();
+}
+
 // A record that cannot be loaded is left out of the index, and the build goes on with the rest.
 PROCESS_TEST(IndexBuilding, ARecordThatCannotBeLoadedIsLeftOut) {
   Open();
