@@ -275,6 +275,40 @@ TEST_F(DataFileTest, ListsMoveWhenTheyOutgrowTheirBlocks) {
   EXPECT_EQ(*file->AddIndex(FieldType::kReal, {2, 1}), 5);
 }
 
+// Deleting an index that is free already, or a number that the list does not have, changes
+// nothing on disk and leaves the other indexes as they are.
+TEST_F(DataFileTest, DeletingAFreeOrUnknownIndexChangesNothing) {
+  Create();
+  ASSERT_EQ(file->AddDataTableDescriptor(), kNoErr);
+  ASSERT_EQ(*file->AddIndex(FieldType::kAlpha, {1, 1}), 1);
+  ASSERT_EQ(*file->AddIndex(FieldType::kReal, {1, 2}), 2);
+  ASSERT_EQ(file->DeleteIndex(1), kNoErr);
+  ASSERT_EQ(file->WriteChanges(), kNoErr);
+  const Bytes before = test::ReadWholeFile(PathOf(1));
+  for (const int number : {1, 0, 3, -1}) {
+    EXPECT_EQ(file->DeleteIndex(number), kNoErr) << number;
+  }
+  ASSERT_EQ(file->WriteChanges(), kNoErr);
+  EXPECT_EQ(test::ReadWholeFile(PathOf(1)), before);
+  ASSERT_EQ(file->indexes.Count(), 2);
+  EXPECT_TRUE(file->indexes[1].IsFree());
+  EXPECT_EQ(file->indexes[2].path.field, 2);
+}
+
+// A table added to a file that has no room for its page of addresses is refused with the
+// reason, and the file keeps the tables it had.
+TEST_F(DataFileTest, ATableThatFindsNoRoomIsRefusedAndTheListStays) {
+  Create();
+  ASSERT_EQ(file->AddDataTableDescriptor(), kNoErr);
+  ASSERT_EQ(file->WriteChanges(), kNoErr);
+  file->segments[1].maximumSize = file->segments[1].size;
+  while (file->Allocate(kDefaultBlockSize)) continue;
+  const BlockAddress tableList = file->header.tableListAddress;
+  EXPECT_EQ(file->AddDataTableDescriptor(), kErrDiskFull);
+  EXPECT_EQ(file->tables.Count(), 1);
+  EXPECT_EQ(file->header.tableListAddress, tableList);
+}
+
 TEST_F(DataFileTest, RunsTakeFewSystemCalls) {
   Create();
   std::vector<BlockAddress> addresses;

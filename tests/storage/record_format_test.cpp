@@ -74,6 +74,12 @@ TEST(PackedRecord, ConvertsBetweenTheByteOrders) {
   SwapNestedBlock(data, kNativeOrder);
   EXPECT_EQ(data, kBigEndian);
   EXPECT_TRUE(HasSoundFieldTable(kBigEndian));
+  // Texts as the first and the last field: each length is turned.
+  Bytes texts =
+      Hex("0100 0000 0200 01 00   02 01 0000  02 01 0000   03000000 'odd'  02000000 'ab'");
+  EXPECT_EQ(SwapNestedBlock(texts, kNativeOrder), 0u);
+  EXPECT_EQ(texts,
+            Hex("0001 0000 0002 01 00   02 01 0000  02 01 0000   00000003 'odd'  00000002 'ab'"));
   data[12] = 99;
   EXPECT_FALSE(HasSoundFieldTable(data));
 }

@@ -9,6 +9,7 @@
 #include "storage/access/index_requests.h"
 #include "storage/access/journal.h"
 #include "storage/access/transactions.h"
+#include "storage/cache/cache_contents.h"
 #include "storage/cache/flush.h"
 #include "storage/cache/index_page_cache.h"
 #include "storage/file/data_file_setup.h"
@@ -16,6 +17,7 @@
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_load.h"
 #include "storage/records/record_save.h"
+#include "storage/records/record_upkeep.h"
 #include "support/engine/database_fixture.h"
 #include "support/scoped_fault.h"
 
@@ -73,10 +75,23 @@ PROCESS_TEST(Records, EachIsReadInItsOwnByteOrder) {
   EXPECT_FALSE(TableState(1).recordLoaded);
 }
 
+// An image read ahead that does not unpack is not trusted: the record is read from the file, and
+// what the file has is what is loaded (or, below, reported as a load from the file reports it).
+PROCESS_TEST(Records, AnImageThatDoesNotUnpackIsReadFromTheFileInstead) {
+  OpenSample({Notes(3)});
+  ASSERT_EQ(LoadCurrentRecordFromImage(1, 1, Bytes(64, 0xEE)), kNoErr);
+  const TableDescriptor& state = TableState(1);
+  ASSERT_TRUE(state.recordLoaded);
+  EXPECT_EQ(state.currentRecordNumber, 1);
+  EXPECT_EQ(GetFieldValue(TableFields(1), state.currentRecordBuffer.get(), 1).number, 1);
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre());
+}
+
 PROCESS_TEST(Records, ADamagedOneIsReportedAndCanBeDeleted) {
   OpenSample({Notes(3)}, {.damage = SampleDamage::kChecksum});
   EXPECT_EQ(LoadCurrentRecord(1, 1), kErrDamagedRecord);
-  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrDamagedRecord));
+  EXPECT_EQ(LoadCurrentRecordFromImage(1, 1, Bytes(64, 0xEE)), kErrDamagedRecord);
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrDamagedRecord, kErrDamagedRecord));
   gLanguageError = kNoErr;
   ASSERT_EQ(DeleteCurrentRecord(1, 1), kNoErr);
   ASSERT_EQ(WaitForIndexRequests(), kNoErr);
@@ -498,8 +513,21 @@ PROCESS_TEST(Records, AFailedFlushIsReportedAndLosesNothing) {
   EXPECT_GT(user.errors.size(), 8u);
 }
 
+// The flush skips what is held, an index page in use or a table's cached records, and comes back
+// for it once it is let go.
 PROCESS_TEST(Records, AFlushComesBackForWhatIsHeld) {
   OpenSample({Notes(1)});
+  AddRecord(1, {FieldValue::Longint(4)});
+  {
+    const auto inUse = TouchCachedIndexPage(0, 1);
+    ASSERT_TRUE(inUse && inUse->toBeWritten);
+    EXPECT_EQ(FlushCache(), kErrFileBusy);
+    EXPECT_TRUE(inUse->toBeWritten);
+    EXPECT_EQ(StateByte(), 5);
+  }
+  EXPECT_EQ(FlushCache(), kNoErr);
+  EXPECT_FALSE(TouchCachedIndexPage(0, 1)->toBeWritten);
+
   AddRecord(1, {FieldValue::Longint(5)});
   AcquireEngineLock(EngineLockSet::kCachedTables, 1);
   EXPECT_EQ(FlushCache(), kErrFileBusy);
@@ -508,7 +536,45 @@ PROCESS_TEST(Records, AFlushComesBackForWhatIsHeld) {
                             {.waitForStart = false})
                   .Ok());
   EXPECT_EQ(FlushCache(), kNoErr);
-  EXPECT_TRUE(ReadRecordBlock(1, 1, GetRecordAddress(1, 1).address));
+  EXPECT_TRUE(ReadRecordBlock(1, 2, GetRecordAddress(2, 1).address));
+}
+
+int gSelectionsPagedOut = 0;
+
+// A purge frees what it is asked for and no more: clean records first, and only when they are not
+// enough the dirty ones, once written, then the records' addresses, and last the selections.
+PROCESS_TEST(Records, APurgeFreesWhatItIsAskedForAndWritesWhatItDrops) {
+  constexpr int32_t kCount = 20;
+  OpenSample({Notes(kCount)});
+  gSelectionsPagedOut = 0;
+  const ScopedValue selections(
+      gRecordUpkeep.pageOutLongSelections, +[] {
+        ++gSelectionsPagedOut;
+        return int64_t{0};
+      });
+  ASSERT_EQ(FlushCache(), kNoErr);
+  for (int32_t record = 0; record < kCount; ++record) ASSERT_TRUE(LoadRecord(record, 1).exists);
+  AddressTable& addresses = DataFileInUse().file->tables[1].addresses;
+  const size_t cached = gCache.records.size();
+
+  EXPECT_GE(PurgeCache(1), 1u);
+  EXPECT_EQ(gCache.records.size(), cached - 1);
+  EXPECT_GT(addresses.Purge(), 0u) << "the addresses were dropped although the records sufficed";
+  EXPECT_EQ(gSelectionsPagedOut, 0);
+
+  for (int32_t record = 0; record < kCount; ++record) {
+    ASSERT_EQ(ChangeRecord(1, record, 2, Letters(50)), kNoErr);
+  }
+  ASSERT_TRUE(gCacheDirty);
+  PurgeCache(SIZE_MAX);
+  EXPECT_TRUE(gCache.records.empty());
+  EXPECT_EQ(addresses.Purge(), 0u)
+      << "the addresses were kept although the records did not suffice";
+  EXPECT_EQ(gSelectionsPagedOut, 1);
+  Reopen();
+  for (int32_t record = 0; record < kCount; ++record) {
+    EXPECT_EQ(ValueOf(1, record, 2), Letters(50)) << record;
+  }
 }
 
 PROCESS_TEST(Records, AnIndexPageThatIsNeverReleasedCostsOnlyItsIndex) {
