@@ -270,6 +270,11 @@ TEST_F(DataFileTest, ListsMoveWhenTheyOutgrowTheirBlocks) {
   EXPECT_EQ(file->indexes[11].path.field, 11);
   EXPECT_EQ(*file->RecordAddress(7, 4096), AddressEntry(page, 1));
   EXPECT_EQ(file->RecordAddressPage(7, 1)->size(), 1u);
+  {
+    // A count that claims more records than the address pages hold reads no page past them.
+    const ScopedValue claimed(file->tables[7].recordCount, 3 * kRecordsPerAddressPage);
+    EXPECT_EQ(file->RecordAddressPage(7, 2).GetError(), kErrEndOfFile);
+  }
   ASSERT_EQ(file->DeleteIndex(5), kNoErr);
   EXPECT_TRUE(*file->IsFree(page, 1024));
   EXPECT_EQ(*file->AddIndex(FieldType::kReal, {2, 1}), 5);

@@ -16,6 +16,7 @@
 #include "storage/records/record_delete.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_load.h"
+#include "storage/records/record_locks.h"
 #include "storage/records/record_save.h"
 #include "storage/records/record_upkeep.h"
 #include "support/engine/database_fixture.h"
@@ -97,6 +98,56 @@ PROCESS_TEST(Records, ADamagedOneIsReportedAndCanBeDeleted) {
   ASSERT_EQ(WaitForIndexRequests(), kNoErr);
   EXPECT_EQ(AddRecord(1, {FieldValue::Longint(50)}), 1);
   EXPECT_EQ(FindRecordByIndexedValue(FieldValue::Longint(1), 1, 1), kNoRecord);
+}
+
+// A record that another process holds, or of a table that a long operation works on, is not
+// deleted; this process's own hold is no obstacle, and no table is no table.
+PROCESS_TEST(Records, ADeletionIsRefusedWhereAnotherHoldsTheRecordOrTheTable) {
+  OpenSample({Notes(3)});
+  const int own = gCurrentProcess->processNumber;
+  EXPECT_EQ(DeleteCurrentRecord(TableCount() + 1, 0), kErrBadParameter);
+  SetRecordLockOwner(1, 1, own + 1);
+  EXPECT_EQ(DeleteCurrentRecord(1, 1), kErrRecordReadOnly);
+  SetRecordLockOwner(1, 1, kNoProcess);
+  gLanguageError = kNoErr;
+  {
+    const ScopedValue busy(TableState(1).tableBusy, true);
+    EXPECT_EQ(DeleteCurrentRecord(1, 2), kErrRecordReadOnly);
+  }
+  gLanguageError = kNoErr;
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrRecordReadOnly, kErrRecordReadOnly));
+  EXPECT_EQ(RecountTableRecords(1), 3);
+  EXPECT_TRUE(LoadRecord(1, 1).exists && LoadRecord(2, 1).exists);
+  SetRecordLockOwner(1, 1, own);
+  EXPECT_EQ(DeleteCurrentRecord(1, 1), kNoErr);
+  EXPECT_EQ(RecountTableRecords(1), 2);
+}
+
+std::vector<std::pair<int, int32_t>> gSelectedOnly;
+
+// A pushed record that is deleted comes back as a new record, and the others as they were; a
+// deletion of the selected record leaves the selection empty.
+PROCESS_TEST(Records, ADeletedRecordIsNoLongerWhatIsPushedOrSelected) {
+  OpenSample({Notes(4)});
+  ASSERT_EQ(LoadCurrentRecord(0, 1), kNoErr);
+  ASSERT_TRUE(PushCurrentRecord(1));
+  ASSERT_EQ(LoadCurrentRecord(1, 1), kNoErr);
+  ASSERT_TRUE(PushCurrentRecord(1));
+  ASSERT_EQ(DeleteCurrentRecord(1, 0), kNoErr);
+  PopCurrentRecord(1);
+  EXPECT_EQ(TableState(1).currentRecordNumber, 1);
+  PopCurrentRecord(1);
+  EXPECT_EQ(TableState(1).currentRecordNumber, kNewRecord);
+
+  gSelectedOnly.clear();
+  const ScopedValue selected(
+      gRecordUpkeep.selectedRecord, +[](int) { return int32_t{2}; });
+  const ScopedValue selectOnly(
+      gRecordUpkeep.selectOnly,
+      +[](int table, int32_t record) { gSelectedOnly.emplace_back(table, record); });
+  ASSERT_EQ(DeleteCurrentRecord(1), kNoErr);
+  EXPECT_FALSE(LoadRecord(2, 1).exists);
+  EXPECT_THAT(gSelectedOnly, ElementsAre(std::pair{1, kNoRecord}));
 }
 
 PROCESS_TEST(Records, OneMovesOnlyWhenItsBlocksChange) {
@@ -599,7 +650,10 @@ PROCESS_TEST(Records, TheFlushProcessBuildsMissingIndexesAndFlushesAtItsInterval
   SleepTicks(2500);
   EXPECT_FALSE(gCacheDirty);
   AddRecord(1, {FieldValue::Longint(6)});
+  // The flush process is woken to end at once, not at the end of its sleep.
+  const Ticks stopping = TbxPeekTickCount();
   StopFlushProcess();
+  EXPECT_LT(TbxPeekTickCount() - stopping, 10u);
   EXPECT_FALSE(gCacheDirty);
   EXPECT_EQ(Scheduler().flushProcess, kNoProcess);
 }

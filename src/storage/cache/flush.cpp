@@ -142,8 +142,7 @@ void StopFlushProcess() {
     ProcessRecord* process = ProcessByNumber(Scheduler().flushProcess);
     if (!process || process->ended()) break;
     process->marks.Add(ProcessMark::kAbortRequested);  // it may be showing an alert
-    ResumeProcess(Scheduler().flushProcess);
-    SetProcessWakeTime(Scheduler().flushProcess, 0);
+    ResumeProcess(Scheduler().flushProcess);           // which also wakes it
     YieldProcess();
   }
   Scheduler().flushProcess = kNoProcess;
