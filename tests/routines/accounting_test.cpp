@@ -557,6 +557,34 @@ PROCESS_TEST(AccountingRoutines, AnAuxiliaryOrAccountThatFailsPartWayCanBeAddedA
   }
 }
 
+// A client whose address file cannot be opened is not added: the set stays as it was, and the
+// same auxiliary is added once the file opens again.
+PROCESS_TEST(AccountingRoutines, AClientWhoseAddressFileCannotBeOpenedIsNotAdded) {
+  AddClient();
+  RunText("Close the accounting file set");
+  const char* const suffixes[] = {"", ".CPT", ".Cl-Fo", ".Aux", ".ECR", ".adr"};
+  std::vector<Bytes> saved;
+  for (const char* suffix : suffixes) saved.push_back(test::ReadWholeFile(File(suffix)));
+  const std::string addMartin =
+      "ACPT:=41100000\nANUM:=8\nALIB:=\"Martin\"\nAAND:=0\nAANC:=0\nAADR1:=\"2 rue Y\"\n"
+      "AADR2:=\"\"\nAADR3:=\"\"\nAADR4:=\"\"\nACOM:=\"\"\nAdd an auxiliary to the set";
+  RunText(OpenLine());
+  gFaultHook = [](SystemCall call, std::string_view path) {
+    return call == SystemCall::kOpen && path.ends_with(".adr") ? Error{-54} : kNoErr;
+  };
+  RunText(addMartin);
+  gFaultHook = nullptr;
+  EXPECT_EQ(Outcome(), 0);
+  RunText("Close the accounting file set");
+  for (size_t i = 0; i < std::size(suffixes); ++i) {
+    EXPECT_EQ(test::ReadWholeFile(File(suffixes[i])), saved[i]) << suffixes[i];
+  }
+  RunText(OpenLine() + addMartin);
+  EXPECT_EQ(Outcome(), 1);
+  RunText("Close the accounting file set");
+  EXPECT_EQ(test::ReadWholeFile(File(".adr")), test::Hex("07'1 rue X' 05'Paris' 07'2 rue Y'"));
+}
+
 PROCESS_TEST(AccountingRoutines, RewrittenRecordsKeepTheBytesThatNoFieldNames) {
   AddClient();
   AddEntry("-1");

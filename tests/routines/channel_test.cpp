@@ -347,6 +347,29 @@ PROCESS_TEST(ChannelRoutines, SerialPortsOnAPseudoTerminal) {
   RunText("Open the channel(11)");
 }
 
+// Ports 0, 20, 30 and 40 take the layer's second port, 1, 21, 31 and 41 the first; from 101 on the
+// last two digits name it, so that 102 is the second port and 101 the first.
+PROCESS_TEST(ChannelRoutines, EachPortNumberTakesItsPortOfTheLayer) {
+  PseudoTerminal terminal;
+  ASSERT_TRUE(terminal.Ok());
+  const std::unique_ptr<SerialDriver> drivers =
+      MakeTermiosSerialDriver({(folder.Path() / "no-such-device").string(), terminal.Name()});
+  const ScopedValue driver(gSerialDriver, drivers.get());
+  RunText("Make longint variables(one)\none:=1");
+  for (const char* port : {"0", "20", "102", "202", "302"}) {
+    SCOPED_TRACE(port);
+    RunText("Open the channel(" + std::string(port) + ";3082)\nopened:=OK\n"
+            "Send variables on the channel(one)\nOpen the channel(11)");
+    EXPECT_EQ(Real("opened"), 1);
+    EXPECT_EQ(terminal.ReadFar(13), test::Hex("07 40404048 4040404040404041"));
+  }
+  for (const char* port : {"1", "21", "101", "201"}) {
+    SCOPED_TRACE(port);
+    EXPECT_EQ(RunForError("Open the channel(" + std::string(port) + ";3082)"), kErrNoSerialPort);
+    EXPECT_EQ(Real("OK"), 0);
+  }
+}
+
 // What waits on the port is taken whole, without waiting; a document has nothing waiting. The
 // abort chord held down ends a read that waits, with its error.
 PROCESS_TEST(ChannelRoutines, WaitingBytesAreTakenAndTheAbortChordEndsAWait) {

@@ -609,13 +609,16 @@ Choose the entry form([Items];"Nothing@"))m"}});
   EXPECT_EQ(window->title, "Entry");
 }
 
-// The form's method gives a variable object a format, and marks the variable of another, by name.
+// The form's method gives a variable object a format, and marks the variable of another, by name;
+// marking and unmarking a variable leave its objects' format as it was.
 PROCESS_TEST(EntryRoutinesTest, TheFormatOfAVariableObjectIsSetByItsName) {
   OpenWithMethods({{"Form", R"m(If (Code of the form event=1)
 vCount:=2.5
 vName:="Ann"
 Set the format of objects(vCount;"###.00")
 Mark the variable of objects(vName)
+Mark the variable of objects(vCount)
+Unmark the variable of objects(vCount)
 End if)m"},
                    {"Add", "Enter a new record([Items])"}},
                   ItemsTable());
@@ -631,11 +634,14 @@ End if)m"},
       .Click("bCancel");
   ASSERT_TRUE(Run("Add"));
   EXPECT_EQ(LanguageError(), kNoErr);
-  EXPECT_EQ(format, "###.00");
+  EXPECT_EQ(format, "###.00") << "marking a variable keeps its objects' format";
   EXPECT_EQ(other, "");  // the other objects keep theirs
   const VariableEntry* marked = FindVariableEntry("vName");
   ASSERT_NE(marked, nullptr);
   EXPECT_TRUE(marked->flags & kVariableDisabled);
+  const VariableEntry* unmarked = FindVariableEntry("vCount");
+  ASSERT_NE(unmarked, nullptr);
+  EXPECT_FALSE(unmarked->flags & kVariableDisabled);
 }
 
 // The form's method sets the font, style and colours of objects found by name, and the entry

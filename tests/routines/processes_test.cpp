@@ -254,6 +254,12 @@ PROCESS_TEST(RecordLockRoutines, NameTheProcessThatHoldsTheRecord) {
   EXPECT_EQ(Text("lockName"), ProcessByNumber(CurrentProcessNumber())->name.View());
   EXPECT_EQ(Text("lockUser"), "");
   SetRecordLockOwner(1, 1, 0);
+  // The first record of the file is record 0.
+  RunText("Go to a record by its number([Items];0)");
+  SetRecordLockOwner(1, 0, CurrentProcessNumber());
+  RunText("Who locks the record([Items];p;lockUser;lockMachine;lockName)");
+  EXPECT_EQ(Real("p"), CurrentProcessNumber());
+  SetRecordLockOwner(1, 0, 0);
   RunText("Start a new record([Items])");
   RunText("Who locks the record([Items];p;lockUser;lockMachine;lockName)");
   EXPECT_EQ(Real("p"), -1);  // a new record has no place in the file yet

@@ -4,7 +4,10 @@
 #include "platform/graphics/icon.h"
 #include "platform/graphics/picture.h"
 #include "platform/system/fault_seam.h"
+#include "platform/ui/events.h"
+#include "platform/ui/windows.h"
 #include "routines/data_fixture.h"
+#include "routines/form_host.h"
 #include "support/hex.h"
 #include "support/scoped_fault.h"
 #include "support/screenshot.h"
@@ -36,6 +39,8 @@ PROCESS_TEST(ResourceFileRoutines, WrittenResourcesSurviveReopening) {
           "Set the name of a resource(\"STR \";200;\"greeting\";file)\n"
           "Close a resource file(file)");
   EXPECT_EQ(Real("ok1"), 1);
+  constexpr int kNameWidth = 20;  // a string array keeps its width
+  SetVariableInProcess("names", TypedValue(ValueArray(ValueKind::kStringArray, 0, kNameWidth)));
   RunText("again:=Open a resource file(" + At("extra.res") +
           ")\n"
           "s:=Read a string resource(200;again)\nt:=Read a text resource(201;again)\n"
@@ -54,6 +59,14 @@ PROCESS_TEST(ResourceFileRoutines, WrittenResourcesSurviveReopening) {
   const ValueArray* ids = idsValue.AsArray();
   ASSERT_NE(ids, nullptr);
   ASSERT_EQ(ids->Count(), 1);
+  EXPECT_EQ(ids->Get(1).AsReal(), 200);
+  const TypedValue namesValue = Variable("names");
+  const ValueArray* names = namesValue.AsArray();
+  ASSERT_NE(names, nullptr);
+  EXPECT_EQ(names->Kind(), ValueKind::kStringArray);
+  EXPECT_EQ(names->StringWidth(), kNameWidth);
+  ASSERT_EQ(names->Count(), 1);
+  EXPECT_EQ(names->Get(1).AsText(), "greeting");
 
   // Missing ids and items give nothing, with OK 0.
   RunText("none:=Read a string resource(999;again)");
@@ -257,6 +270,30 @@ PROCESS_TEST(ResourceFileRoutines, FilesThatCannotBeMadeOrOpenedAreTold) {
   RunText("file:=Open a resource file(" + At("again.res") +
           ")\ns:=Read a string resource(201;file)\nClose a resource file(file)");
   EXPECT_EQ(Text("s"), "Kept");
+}
+
+// Without a name the file is asked for with the file dialog: the one chosen opens; a cancelled
+// dialog opens nothing, tells no error and clears OK.
+using ChosenResourceFiles = FormRoutineTest;
+
+PROCESS_TEST(ChosenResourceFiles, ANamelessFileIsAskedForWithTheFileDialog) {
+  OpenItems(0);
+  const std::string path = PathToText(folder / "chosen.res");
+  RunText("file:=Make a new resource file(\"" + path + "\")\nClose a resource file(file)");
+  script.ChooseFile(folder / "chosen.res");
+  RunText("file:=Open a resource file(\"\")\nopened:=OK\nClose a resource file(file)");
+  EXPECT_EQ(Real("opened"), 1);
+  EXPECT_NE(Variable("file").AsLong(), 0);
+
+  const auto fileDialog = [] {
+    const Window* window = TbxFrontWindow();
+    return window && window->windowKind == kFileDialogWindowKind;
+  };
+  script.WaitUntil(fileDialog).Key(kEscapeKey);
+  RunText("file:=Open a resource file(\"\")\ncancelled:=OK");
+  EXPECT_EQ(Real("cancelled"), 0);
+  EXPECT_EQ(Variable("file").AsLong(), 0);
+  EXPECT_TRUE(user.errors.empty());
 }
 
 }  // namespace

@@ -297,11 +297,12 @@ class MethodRun {
     return plan->RunInStretch(variables_, context_, stretch_);
   }
 
-  // The error alert's edit button asks to stop once the current line has run.
+  // The error alert's edit button asks to stop once the current line has run: the line's error
+  // gives way to the stop code, which no error method sees.
   static void CheckLineStop() {
     if (gEditRequested) {
       gEditRequested = false;
-      KeepFirstError(gLanguageError, kErrStopAfterLine);
+      gLanguageError = kErrStopAfterLine;
     }
   }
 

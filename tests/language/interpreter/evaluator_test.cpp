@@ -49,6 +49,9 @@ PROCESS_TEST(Expressions, CombineStrictlyFromLeftToRight) {
        "2\xB3",
        V::Text("b")},
       {"\"abc\"\xB2"
+       "3\xB3",
+       V::Text("c")},
+      {"\"abc\"\xB2"
        "9\xB3",
        V::Text("")},
       {"!03/03/2001!-1", V::Date({2, 3, 2001})},
@@ -78,6 +81,7 @@ PROCESS_TEST(Expressions, CombineWholeNumbersInTheirOwnKinds) {
   OpenWithMethods({});
   SetVariableInProcess("big", V::Int64(int64_t{1} << 40));
   SetVariableInProcess("two", V::Int64(2));
+  SetVariableInProcess("small", V::Integer(7));  // as a variable read back from a document
   const auto time = [](std::string_view clock) { return "\xA0" + std::string(clock) + "\xA0"; };
   const std::string t = time("00:01:40");  // 100 seconds
   const std::string u = time("00:00:30");
@@ -98,6 +102,9 @@ PROCESS_TEST(Expressions, CombineWholeNumbersInTheirOwnKinds) {
       {"-0x07%0x03", V::Longint(-1)},
       {"0x07%0xFFFFFFFF", V::Longint(0)},
       {"0x07>=0x07", V::Boolean(true)},
+      // A 16-bit integer takes part as a longint.
+      {"small+small", V::Longint(14)},
+      {"0x7FFFFFFF+small", V::Longint(INT32_MIN + 6)},
       {t + "-" + u, V::Time(70)},
       {t + "/" + u, V::Real(100.0 / 30)},
       {t + "*" + u, V::Real(3000)},
@@ -106,6 +113,9 @@ PROCESS_TEST(Expressions, CombineWholeNumbersInTheirOwnKinds) {
       {t + "%" + u, V::Time(10)},
       {t + "%" + time("00:00:00"), V::Time(0)},
       {t + ">" + u, V::Boolean(true)},
+      // Facing a number, a time counts as its seconds, and the result is no time.
+      {t + "*2.5", V::Real(250)},
+      {t + "+0x001E", V::Real(130)},
       {"big+big", V::Int64(int64_t{1} << 41)},
       {"big-two", V::Int64((int64_t{1} << 40) - 2)},
       {"big*big*big*big", V::Int64(0)},  // 2^160 wraps to 0
@@ -114,6 +124,8 @@ PROCESS_TEST(Expressions, CombineWholeNumbersInTheirOwnKinds) {
       {"big%two", V::Int64(0)},
       {"two^two", V::Int64(4)},
       {"two<=big", V::Boolean(true)},
+      {"-big", V::Int64(-(int64_t{1} << 40))},
+      {"two*-big", V::Int64(-(int64_t{1} << 41))},
       // Facing a real, a 64-bit integer takes part as a real.
       {"big+0.5", V::Real(double(int64_t{1} << 40) + 0.5)},
       {"two*1.5", V::Real(3)},

@@ -162,16 +162,20 @@ PROCESS_TEST(FailingLines, AParameterByIndexNeedsANumber) {
   EXPECT_TRUE(Variable("after").IsUndefined());
 }
 
-// While a host hook holds the code, locals and parameters are the host's: reading one is an error.
+// While a host hook holds the code, locals and parameters are the host's: reading one, or assigning
+// a local, is an error. A process variable is still read and assigned.
 PROCESS_TEST(FailingLines, UnderAHostHookLocalsAndParametersCannotBeRead) {
   OpenWithMethods({});
   const ScopedValue host(gTraceHook, [](HostHookBlock&) {});
-  for (const char* statement : {"x:=$here", "x:=$1", "x:=${1}"}) {
+  for (const char* statement : {"x:=$here", "x:=$1", "x:=${1}", "$here:=\"set\""}) {
     SetVariableInProcess("x", V::Text("before"));
     Execute(statement);
     EXPECT_EQ(LanguageError(), kErrLocalInCompiledMode) << statement;
     EXPECT_TRUE(Variable("x") == V::Text("before")) << statement;
   }
+  Execute("x:=\"set\"");
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Text("x"), "set");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "foundation/resources/resource_manager.h"
 #include "language/interpreter/evaluator.h"
 #include "language/interpreter/language_state.h"
+#include "language/language_error.h"
 #include "language/tokens/method_table.h"
 #include "language/tokens/tokenizer.h"
 #include "language/values/variables.h"
@@ -233,6 +234,30 @@ PROCESS_TEST(Methods, ShowTheAlertAndGoOnAfterContinue) {
   EXPECT_EQ(alerts.size(), 2u);
 }
 
+// The alert's Edit answer stops the method once the line has run, with the stop code that no
+// error method sees. An error method whose alert the user answered Edit is not taken up again.
+PROCESS_TEST(Methods, StopAfterTheLineWhenTheAlertIsAnsweredEdit) {
+  OpenWithMethods({{"Faulty", "list{9}:=1\nafter:=1"},
+                   {"OnError", "seen:=ERROR\nlist{10}:=1\nlater:=1"}});
+  SetVariableInProcess("list", V(ValueArray(ValueKind::kRealArray, 3)));
+  alertAnswer = ErrorAlertChoice::kEdit;
+  Run("Faulty");
+  EXPECT_EQ(LanguageError(), kErrStopAfterLine);
+  EXPECT_TRUE(Variable("after").IsUndefined());
+  ASSERT_EQ(alerts.size(), 1u);
+
+  gCurrentProcess->errorMethodInstalled = true;
+  CurrentLanguageState().errorMethodName = "OnError";
+  Run("Faulty");
+  EXPECT_EQ(Real("seen"), 53);
+  EXPECT_EQ(alerts.size(), 2u);
+  EXPECT_EQ(LanguageError(), kErrStopAfterLine);
+  EXPECT_TRUE(Variable("later").IsUndefined());
+  EXPECT_TRUE(Variable("after").IsUndefined());
+  EXPECT_FALSE(gCurrentProcess->errorMethodInstalled);
+  gCurrentProcess->errorMethodInstalled = false;
+}
+
 PROCESS_TEST(Methods, ReportTheirFaults) {
   OpenWithMethods(
       {{"Gone", ""}, {"Caller", "Gone"}, {"Target", "x"}, {"BadFor", "For (1; 2)\nEnd for"}});
@@ -333,6 +358,36 @@ PROCESS_TEST(Methods, OfTheLinkedFormFollowTheirStoredLines) {
   CallMethodChecked(loaded, {});
   EXPECT_EQ(LanguageError(), kNoErr);
   EXPECT_EQ(Real("done"), 3);
+}
+
+// A linked method takes each line by itself, the quick way for lines of reals: Option and a click
+// in its own window stop a long loop of such statements too, before its end.
+PROCESS_TEST(Methods, OfTheLinkedFormStopAtOptionAndAClick) {
+  OpenWithMethods({{"Main", "x:=1"}});
+  constexpr int kPasses = 1000000;
+  MethodCode linked{.lines = TokenizeMethodText("n:=0\nn<" + std::to_string(kPasses) +
+                                                "\nn:=n+1\nafter:=1"),
+                    .form = MethodForm::kLinked};
+  ASSERT_EQ(linked.lines.size(), 4u);
+  linked.lines[0].nextLine = 2;
+  linked.lines[1].isCondition = true;
+  linked.lines[1].lineIfTrue = 3;
+  linked.lines[1].nextLine = 4;
+  linked.lines[2].nextLine = 2;
+  ASSERT_EQ(SaveMethodCode(linked), kNoErr);
+  Reopen();
+  const MethodCode loaded = LoadMethodCode(linked.methodId);
+  test::ScriptedUser user;
+  Window* window = TbxNewWindow({.bounds = {100, 100, 200, 300}, .title = "Own"});
+  SetWindowOwner(window, CurrentProcessNumber());
+  user.HoldKeys(kOptionKey).Click(Point{150, 150});
+  CallMethodChecked(loaded, {});
+  EXPECT_TRUE(user.IsDone());
+  EXPECT_EQ(LanguageError(), Error(1006));
+  EXPECT_GT(Real("n"), 0);
+  EXPECT_LT(Real("n"), kPasses);
+  EXPECT_TRUE(Variable("after").IsUndefined());
+  TbxCloseWindow(window);
 }
 
 class SavedMethods : public LanguageTest {

@@ -259,6 +259,8 @@ PROCESS_TEST(Statements, ADeclaredVariableKeepsItsKind) {
       {"t:=90.4", V::Time(90)},
       {"t:=two", V::Time(2)},
       {"b:=two", V::Int64(2)},
+      {"b:=10000000000", V::Int64(10000000000)},
+      {"b:=-10000000000", V::Int64(-10000000000)},
       {"s:=\"words\"", V::Text("words")},
       {"short:=\"abcdefgh\"", V::String("abcd", 4)},
       {"d:=!03/03/2001!", V::Date({3, 3, 2001})},
@@ -281,13 +283,15 @@ PROCESS_TEST(Statements, ADeclaredVariableKeepsItsKind) {
 }
 
 // Inside a method the parameters are targets too, by number or by an index; a parameter or a
-// method's result that holds a pointer leads to the variable behind it.
+// method's result that holds a pointer leads, through the pointer operator, to the variable
+// behind it.
 PROCESS_TEST(Statements, ParametersAndPointersAreTargetsInsideAMethod) {
   OpenWithMethods({{"Change", Line("$1[[2]]:=\"X\"\n${2}:=$2+1\n$9:=1\nsecond:=$2\n$0:=$1")},
                    {"Through", "$1->:=7"},
                    {"Where", "$0:=->target"},
+                   {"Replace", "$1:=\"new\"\n$0:=$1"},
                    {"Main", Line("changed:=Change(\"abc\";1)\nThrough(->passed)\nWhere->:=8\n"
-                                 "\xA4(\"named\"):=9")},
+                                 "\xA4(\"named\"):=9\nkept:=\"old\"\nreplaced:=Replace(->kept)")},
                    {"NotAText", Line("$1[[1]]:=\"X\"")},
                    {"BadIndex", "${\"a\"}:=1"},
                    {"CallAfterTarget", "x Where"},
@@ -299,6 +303,9 @@ PROCESS_TEST(Statements, ParametersAndPointersAreTargetsInsideAMethod) {
   EXPECT_EQ(Real("passed"), 7);
   EXPECT_EQ(Real("target"), 8);
   EXPECT_EQ(Real("named"), 9);
+  // Without the pointer operator a parameter that holds a pointer is itself the target.
+  EXPECT_EQ(Text("replaced"), "new");
+  EXPECT_EQ(Text("kept"), "old");
 
   SetVariableInProcess("n", V::Real(5));
   const std::pair<const char*, Error> errors[] = {

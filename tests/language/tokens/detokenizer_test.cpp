@@ -73,6 +73,7 @@ constexpr const char* kCorpus[] = {
     "\xCA\xCA`a comment",
     "v:=1\xCA\xCA`note",
     "t:=\xA0""12:30:00\xA0",
+    "t:=\xA0""01:02:03\xA0",
     "v:=\"\"",
     "v:=-1.5",
     "v:=2\xB1""3",
