@@ -3,6 +3,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/windows.h"
+#include "shell/dialogs/thermometer_window.h"
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
 #include "shell/reporting/progress.h"
@@ -118,6 +119,9 @@ PROCESS_TEST(WindowPresenterTest, TheThermometerTakesTheClassOfTheDialogItShowsO
     const Window* window = FrontWindowOfProcess();
     ASSERT_NE(window, dialog);
     EXPECT_EQ(WindowClassOf(window) == WindowClass::kModal, overDialog);
+    // Only its own window is taken for the thermometer (whose close box asks to stop).
+    EXPECT_TRUE(IsThermometerWindow(window));
+    EXPECT_FALSE(IsThermometerWindow(dialog));
     if (dialog) CloseProcessWindow(dialog);
   }
 }

@@ -231,6 +231,19 @@ PROCESS_TEST(Reporting, AThermometerThatMayNotShowShowsNothing) {
   EXPECT_TRUE(user.frames.empty());
 }
 
+// A process that may have no thermometer hears of no stop through it either: its updates, those
+// that an operation has drawn whatever the step included, do nothing.
+PROCESS_TEST(Reporting, AProcessWithoutAThermometerIsNotStoppedThroughIt) {
+  const ScopedValue allow(gCurrentProcess->settings.thermometerAllowed, false);
+  const ScopedMember abort(gCurrentProcess->marks, ProcessMark::kAbortRequested);
+  gOperationInterrupted = false;
+  const ScopedThermometer thermometer("Copying");
+  for (int32_t count = 0; count < 64; ++count) UpdateThermometer(count, 64);
+  RedrawThermometer(64, 64);
+  EXPECT_FALSE(gOperationInterrupted);
+  EXPECT_TRUE(user.frames.empty());
+}
+
 // A process asked to stop stops its operation at the next look, unless it is past the point of
 // no return; outside an operation there is nothing to stop.
 PROCESS_TEST(Reporting, AnOperationStopsWhenItsProcessIsAskedTo) {
