@@ -162,6 +162,28 @@ TEST_F(Zone, TheNextBlockIsLookedForFromTheLastOneTaken) {
   for (const RawHandle handle : {taken[0], taken[2], next}) DisposeZoneHandle(handle);
 }
 
+// A hole in front of a locked block is filled by a later block that fits it, which then keeps
+// its content; the one that does not fit slides down behind the locked block.
+TEST_F(Zone, CompactionFillsTheHoleInFrontOfALockedBlock) {
+  const RawHandle first = NewZoneHandle(400);
+  const RawHandle locked = NewZoneHandle(100);
+  const RawHandle large = NewZoneHandle(600);
+  const RawHandle small = NewZoneHandle(200);
+  LockZoneHandle(locked);
+  const uint8_t* hole = first.Data();
+  DisposeZoneHandle(first);
+  std::ranges::fill(large.Span(), uint8_t('L'));
+  std::ranges::fill(small.Span(), uint8_t('s'));
+  CompactZone();
+  EXPECT_EQ(small.Data(), hole);
+  EXPECT_GT(large.Data(), locked.Data());
+  EXPECT_EQ(AsText(small.Span()), std::string(200, 's'));
+  EXPECT_EQ(AsText(large.Span()), std::string(600, 'L'));
+  EXPECT_TRUE(CheckZoneHeap());
+  UnlockZoneHandle(locked);
+  for (const RawHandle handle : {locked, large, small}) DisposeZoneHandle(handle);
+}
+
 TEST(BlockHeap, TakesTheBestFitAndMergesWhatIsFreed) {
   HeapFree(HeapAllocate(1));
   const size_t freeBytes = HeapFreeBytes();

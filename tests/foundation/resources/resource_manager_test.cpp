@@ -360,6 +360,27 @@ TEST_F(ResourceManager, AFailureReturnsWhatItLeavesInTheResultWord) {
   EXPECT_EQ(GetResourceName(kPlain, 1), Str31());
 }
 
+// Names that cannot be read are not written over: naming or removing fails with the read's error
+// and the names on disk stay as they were.
+TEST_F(ResourceManager, NamesThatCannotBeReadAreLeftAsTheyWere) {
+  FileRef file = Create();
+  ASSERT_EQ(Add(1, Hex("01")), kNoErr);
+  ASSERT_EQ(Add(2, Hex("02")), kNoErr);
+  ASSERT_EQ(SetResourceName(kPlain, 1, "one"), kNoErr);
+  file = Reopen(file);
+  {
+    const test::ScopedFault unreadable(
+        {.calls = {SystemCall::kRead}, .error = kErrIo, .times = test::kForever});
+    EXPECT_EQ(SetResourceName(kPlain, 2, "two"), kErrIo);
+    EXPECT_EQ(gResResult, kErrIo);
+    EXPECT_TRUE(unreadable.Fired());
+  }
+  file = Reopen(file);
+  EXPECT_EQ(GetResourceName(kPlain, 1), Str31("one"));
+  EXPECT_EQ(GetResourceName(kPlain, 2), Str31());
+  EXPECT_TRUE(CheckResourceFile(file));
+}
+
 // How often a resource was marked changed since a resource file was last closed.
 TEST_F(ResourceManager, TheUseCountCountsChangesUntilAFileCloses) {
   const FileRef file = Create();

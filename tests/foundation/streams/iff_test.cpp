@@ -97,6 +97,23 @@ TEST(Iff, BothByteOrdersReadAlike) {
   }
 }
 
+// A chunk after a nested list is read where the list ends, in either byte order.
+TEST(Iff, AGroupInsideAFormHandsItsEndBack) {
+  for (const char* bytes : {R"('FORM' 00000032 'OUTR'
+                               'LIST' 0000001a 'TYPE'
+                                 'FORM' 0000000e '1INN' '1WRD' 00000002 0102
+                               '1ODD' 00000003 'abc' 00)",
+                            R"('MROF' 32000000 'RTUO'
+                               'TSIL' 1a000000 'EPYT'
+                                 'MROF' 0e000000 'NNI1' 'DRW1' 02000000 0201
+                               'DDO1' 03000000 'abc' 00)"}) {
+    Outline outline;
+    EXPECT_EQ(outline.Read(Hex(bytes)), kNoErr);
+    EXPECT_EQ(outline.text, "OUTR(1INN(1WRD )LIST 1ODD )");
+    EXPECT_EQ(outline.word, Hex("0201"));
+  }
+}
+
 TEST(Iff, MalformedStreamsAreRefused) {
   for (const auto& [bytes, error] : std::vector<std::pair<const char*, Error>>{
            {"'ABCD' 00000004 'TYPE'", kErrNotIff},

@@ -55,6 +55,12 @@ TEST(TextCompare, SortingWeighsAccentsAndThenCase) {
     EXPECT_EQ(CompareTextByCollation(names[i], names[i - 1]), kAfter) << i;
   }
   EXPECT_EQ(CompareTokenText({"\2\5\0\0\0", 5}, {"\2\7\0\0\0", 5}), kBefore);
+  // The sharp-s setting sorts the sharp s as "ss"; the others keep it a letter of its own.
+  const std::string sharp = TbxConvertText("Maß");
+  EXPECT_NE(CompareTextByCollation(sharp, "Mass"), kEqual);
+  const ScopedValue sort(gCust.sortSetting, kSortExpandingSharpS);
+  EXPECT_EQ(CompareTextByCollation(sharp, "Mass"), kEqual);
+  EXPECT_EQ(CompareTextByCollation(sharp, "Massa"), kBefore);
 }
 
 TEST(TextCompare, DoubleByteRulesNeverMatchHalfACharacter) {

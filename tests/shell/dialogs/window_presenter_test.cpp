@@ -2,11 +2,15 @@
 
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
+#include "platform/ui/windows.h"
+#include "shell/dialogs/thermometer_window.h"
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
 #include "shell/reporting/progress.h"
 #include "shell/reporting/progress_note.h"
+#include "shell/windows/program_window.h"
 #include "shell/windows/window_list.h"
+#include "support/screenshot.h"
 #include "support/engine/dialog_fixture.h"
 
 namespace zq {
@@ -29,6 +33,26 @@ class WindowPresenterTest : public DialogTest {
     if (!window) return std::nullopt;
     return window->ToGlobal(window->controls.front()->rect.Centre());
   }
+
+  // The columns of a band of the front thermometer's rows, from its first ink to its last; 0 when
+  // the band is blank.
+  static int InkWidthOfRows(int top, int bottom) {
+    const Window* window = FrontWindowOfProcess();
+    const Rect band = window->ToGlobal(Rect{top, 0, bottom, window->portRect.right});
+    const Pixel face = PixelAt(gScreenBits, band.TopLeft());
+    int first = band.right, last = band.left - 1;
+    for (int h = band.left; h < band.right; ++h) {
+      for (int v = band.top; v < band.bottom; ++v) {
+        if (PixelAt(gScreenBits, {h, v}) == face) continue;
+        first = std::min(first, h);
+        last = std::max(last, h);
+      }
+    }
+    return std::max(last - first + 1, 0);
+  }
+  // The rows of the thermometer's count, and of its note under it.
+  static constexpr std::pair<int, int> kCountRows{51, 69};
+  static constexpr std::pair<int, int> kNoteRows{70, 88};
 
   ScopedValue<Presenter*> presenter_{gPresenter, &WindowPresenter()};
 };
@@ -55,6 +79,73 @@ PROCESS_TEST(WindowPresenterTest, TheThermometerShowsANoteAndErasesIt) {
   const auto plain = shown("");
   EXPECT_FALSE(shown("Waiting for a record held by process 7") == plain);
   EXPECT_TRUE(shown("") == plain);
+}
+
+// A stage counts in its own unit: "3 of 40 records".
+PROCESS_TEST(WindowPresenterTest, AStageShowsWhatItCounts) {
+  std::vector<int> widths;
+  for (const std::string_view unit : {"", "records"}) {
+    const OperationThermometer operation("Copying");
+    const ScopedThermometer stage("Records", ThermometerKind::kForeground, unit, 40);
+    WindowPresenter().UpdateProgress(3, 40);
+    widths.push_back(InkWidthOfRows(kCountRows.first, kCountRows.second));
+  }
+  constexpr int kRoomOfTheUnit = 20;
+  EXPECT_GT(widths[0], 0);
+  EXPECT_GT(widths[1], widths[0] + kRoomOfTheUnit);
+}
+
+// Past the point of no return the window says that the operation finishes now.
+PROCESS_TEST(WindowPresenterTest, AnOperationThatFinishesAloneSaysSoAtOnce) {
+  const OperationThermometer operation("Sorting");
+  { const ScopedThermometer stage("Records", ThermometerKind::kForeground, "records", 10); }
+  WindowPresenter().UpdateProgress(3, 10);
+  EXPECT_EQ(InkWidthOfRows(kNoteRows.first, kNoteRows.second), 0);
+  FinishOperationAlone();
+  EXPECT_GT(InkWidthOfRows(kNoteRows.first, kNoteRows.second), 0);
+}
+
+// The thermometer holds no clicks meant for the other windows, unless it shows over a dialog,
+// whose class it then takes so as not to stand behind it.
+PROCESS_TEST(WindowPresenterTest, TheThermometerTakesTheClassOfTheDialogItShowsOver) {
+  for (const bool overDialog : {false, true}) {
+    Window* dialog = nullptr;
+    if (overDialog) {
+      SetNextWindowClass(WindowClass::kModal);
+      dialog = NewProgramWindow({.bounds = {100, 20, 200, 220}});
+    }
+    const ScopedThermometer thermometer("Indexing");
+    WindowPresenter().UpdateProgress(1, 10);
+    const Window* window = FrontWindowOfProcess();
+    ASSERT_NE(window, dialog);
+    EXPECT_EQ(WindowClassOf(window) == WindowClass::kModal, overDialog);
+    // Only its own window is taken for the thermometer (whose close box asks to stop).
+    EXPECT_TRUE(IsThermometerWindow(window));
+    EXPECT_FALSE(IsThermometerWindow(dialog));
+    if (dialog) CloseProcessWindow(dialog);
+  }
+}
+
+// A thermometer whose window went from under it (closed with its process's windows) closes without
+// it, and the next one opens where the last one that closed stood.
+PROCESS_TEST(WindowPresenterTest, AThermometerWhoseWindowWentClosesWithoutIt) {
+  Rect place;
+  {
+    const ScopedThermometer first("Indexing");
+    WindowPresenter().UpdateProgress(1, 10);
+    place = FrontWindowOfProcess()->ContentRect();
+  }
+  {
+    const ScopedThermometer second("Indexing");
+    WindowPresenter().UpdateProgress(1, 10);
+    Window* window = FrontWindowOfProcess();
+    EXPECT_EQ(window->ContentRect(), place);
+    TbxMoveWindow(window, place.left + 40, place.top + 30, false);
+    CloseProcessWindow(window);
+  }
+  const ScopedThermometer third("Indexing");
+  WindowPresenter().UpdateProgress(1, 10);
+  EXPECT_EQ(FrontWindowOfProcess()->ContentRect(), place);
 }
 
 PROCESS_TEST(WindowPresenterTest, QuestionsGiveWhatTheUserAnswered) {

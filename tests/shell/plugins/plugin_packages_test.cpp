@@ -97,6 +97,18 @@ PROCESS_TEST(PluginPackagesTest, AnExternalWindowOpensOnlyWhenItsRoutineTakesIt)
   EXPECT_EQ(LastEvent(), 42);
   // The routine gave no least size: the window may shrink to 100 by 70. A resize is told.
   EXPECT_EQ(front->sizeLimits.TopLeft(), (Point{100, 70}));
+  // One that answers the grow question gets the least size it gave, or is never resized.
+  for (const char* title : {"Small", "Fixed"}) {
+    const bool fixed = title == std::string_view("Fixed");
+    Window* answered = OpenExternalWindow(bounds, title, kDocumentWindow, routine);
+    ASSERT_NE(answered, nullptr) << title;
+    EXPECT_EQ(answered->resizesHorizontally, !fixed) << title;
+    EXPECT_EQ(answered->resizesVertically, !fixed) << title;
+    if (!fixed) {
+      EXPECT_EQ(answered->sizeLimits.TopLeft(), (Point{150, 90}));
+    }
+    EXPECT_TRUE(CloseExternalWindow(answered, false)) << title;
+  }
   GetWindowEntry(front)->clickProc({.where = kResizedMark});
   EXPECT_EQ(LastEvent(), 24);
   // An area that waits for an update gets it once its dependencies have changed, and only once.

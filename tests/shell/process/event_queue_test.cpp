@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/graphics/port_guards.h"
 #include "platform/ui/windows.h"
 #include "shell/process/events.h"
 #include "shell/process/front_process.h"
@@ -87,6 +88,44 @@ PROCESS_TEST(EventQueue, AProcessAskedToStopIsGivenTheAbortEventWhereverItLooks)
   EXPECT_EQ(PeekQueuedEvent(kMouseMask).what, kNullEvent);
   EXPECT_EQ(TakeQueuedEvent(kEveryEvent).Character(), 'a');
   DropWindowEvents(&windows.first);
+}
+
+// A process asked to stop gives the others their turn before it is handed the abort event.
+PROCESS_TEST(EventQueue, AProcessAskedToStopLetsTheOthersRunBeforeItHearsOfIt) {
+  FlushProcessEvents(kEveryEvent);
+  int turns = 0;
+  ASSERT_TRUE(CreateProcess(
+                  [&] {
+                    for (;; YieldProcess()) ++turns;
+                  },
+                  {.name = "other", .waitForStart = false})
+                  .Ok());
+  YieldProcess();
+  turns = 0;
+  EventRecord event;
+  {
+    const ScopedMember abort(gCurrentProcess->marks, ProcessMark::kAbortRequested);
+    EXPECT_TRUE(GetProcessEvent(kEveryEvent, event));
+  }
+  EXPECT_EQ(event.what, kAbortEvent);
+  EXPECT_GT(turns, 0);
+}
+
+// What a process has just invalidated in its own window is there for it at once, before the
+// scheduler's next pass has looked at the windows.
+PROCESS_TEST(EventQueue, AProcessFindsTheUpdateOfItsOwnWindowAtOnce) {
+  Window* window = NewProgramWindow({.bounds = {100, 20, 200, 220}});
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->visible);
+  DropWindowEvents(window);
+  FlushProcessEvents(kEveryEvent);
+  window->updateRgn = Region(Rect{0, 0, 10, 10});
+  EXPECT_TRUE(HasNewEvent(kUpdateMask));
+  const EventRecord event = TakeQueuedEvent(kUpdateMask);
+  EXPECT_EQ(event.what, kUpdateEvent);
+  EXPECT_EQ(event.window, window);
+  EXPECT_TRUE(window->updateRgn.IsEmpty()) << "it waits with the event until the update begins";
+  CloseProcessWindow(window);
 }
 
 // A delay asked for with the wait does not hold back an event that is already there.

@@ -110,6 +110,19 @@ PROCESS_TEST(EventRoutingTest, ModalWindowBlocksClicksOnOthers) {
   EXPECT_THAT(neighbourInput, ElementsAre(kMouseDown));
 }
 
+// A click on a window's title bar brings the window to the front and reaches nobody.
+PROCESS_TEST(EventRoutingTest, AClickInTheTitleBarSelectsTheWindowAndIsDropped) {
+  Window* own = NewProgramWindow({.bounds = kLeft});
+  StartNeighbour();
+  ASSERT_NE(TbxFrontWindow(), own);
+  const Rect content = own->ContentRect();
+  script.Click({content.Centre().h, content.top - kWindowTitleBarHeight / 2});
+  Listen(ownInput);
+  EXPECT_EQ(TbxFrontWindow(), own);
+  EXPECT_THAT(ownInput, IsEmpty());
+  EXPECT_THAT(neighbourInput, IsEmpty());
+}
+
 PROCESS_TEST(EventRoutingTest, CaptureProcessGetsTheInputUntilTheChordEndsIt) {
   const int neighbour = StartNeighbour();
   NewProgramWindow({.bounds = kLeft});

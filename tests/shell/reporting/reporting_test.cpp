@@ -4,6 +4,7 @@
 
 #include "foundation/resources/indexed_strings.h"
 #include "platform/files/paths.h"
+#include "platform/ui/events.h"
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
 #include "shell/reporting/log.h"
@@ -122,6 +123,22 @@ PROCESS_TEST(Reporting, WithAnErrorMethodTheCodeIsOnlyStored) {
   EXPECT_EQ(gLanguageError, kErrIo);
 }
 
+// A process that runs a dialog, or that is asked to stop, is shown no alert; the storing
+// reporters still leave the code.
+PROCESS_TEST(Reporting, NoAlertInADialogOrWhenAskedToStop) {
+  for (const ProcessMark mark : {ProcessMark::kInDialogContext, ProcessMark::kAbortRequested}) {
+    const ScopedMember marked(gCurrentProcess->marks, mark);
+    gLanguageError = kNoErr;
+    ReportError(kOpenFile, kErrIo);
+    EXPECT_FALSE(ShowErrorOfClass(kOpenFile, kErrIo));
+    ReportLanguageError(kAllocateBlocks, kErrDiskFull);
+    EXPECT_TRUE(user.errors.empty()) << int(mark);
+    EXPECT_EQ(gLanguageError, kErrDiskFull) << int(mark);
+  }
+  ReportError(kOpenFile, kErrIo);
+  EXPECT_EQ(user.errors.size(), 1u);
+}
+
 PROCESS_TEST(Reporting, ADamagedRecordIsDeletedOnlyInsideATransaction) {
   OpenSample(5, {.damage = SampleDamage::kChecksum});
   for (const bool inTransaction : {false, true}) {
@@ -154,6 +171,13 @@ PROCESS_TEST(Reporting, OnlyTheOutermostThermometerShows) {
   CloseThermometer();
   EXPECT_EQ(totals, (std::vector{0, 9}));
   EXPECT_EQ(user.progressTitles, std::vector<std::string>{"Outer"});
+  EXPECT_EQ(user.openProgressCount, 0);
+  // The close that had nothing to close leaves the nesting at none: the next one shows and goes.
+  {
+    const ScopedThermometer again("Again");
+    EXPECT_EQ(user.openProgressCount, 1);
+  }
+  EXPECT_EQ(user.progressTitles, (std::vector<std::string>{"Outer", "Again"}));
   EXPECT_EQ(user.openProgressCount, 0);
 }
 
@@ -207,6 +231,19 @@ PROCESS_TEST(Reporting, AThermometerThatMayNotShowShowsNothing) {
   EXPECT_TRUE(user.frames.empty());
 }
 
+// A process that may have no thermometer hears of no stop through it either: its updates, those
+// that an operation has drawn whatever the step included, do nothing.
+PROCESS_TEST(Reporting, AProcessWithoutAThermometerIsNotStoppedThroughIt) {
+  const ScopedValue allow(gCurrentProcess->settings.thermometerAllowed, false);
+  const ScopedMember abort(gCurrentProcess->marks, ProcessMark::kAbortRequested);
+  gOperationInterrupted = false;
+  const ScopedThermometer thermometer("Copying");
+  for (int32_t count = 0; count < 64; ++count) UpdateThermometer(count, 64);
+  RedrawThermometer(64, 64);
+  EXPECT_FALSE(gOperationInterrupted);
+  EXPECT_TRUE(user.frames.empty());
+}
+
 // A process asked to stop stops its operation at the next look, unless it is past the point of
 // no return; outside an operation there is nothing to stop.
 PROCESS_TEST(Reporting, AnOperationStopsWhenItsProcessIsAskedTo) {
@@ -221,6 +258,22 @@ PROCESS_TEST(Reporting, AnOperationStopsWhenItsProcessIsAskedTo) {
   }
   const ScopedMember abort(gCurrentProcess->marks, ProcessMark::kAbortRequested);
   EXPECT_FALSE(OperationStopRequested());
+}
+
+// Before an operation goes on, the input that waits is read, but at most three looks: input that
+// is no Stop does not hold the operation up.
+PROCESS_TEST(Reporting, TheLastLookForAStopEndsWhileInputStillWaits) {
+  for (const bool stopAtSecond : {false, true}) {
+    int looks = 0;
+    user.onProgress = [&](int32_t, int32_t) { return ++looks == 2 && stopAtSecond; };
+    const OperationThermometer operation("Sorting");
+    { const ScopedThermometer stage("Records", ThermometerKind::kForeground, "records", 10); }
+    looks = 0;
+    TbxPostKey('a');
+    EXPECT_EQ(OperationStopRequested(), stopAtSecond);
+    EXPECT_EQ(looks, stopAtSecond ? 2 : 3);
+    TbxFlushEvents(kEveryEvent);
+  }
 }
 
 PROCESS_TEST(Reporting, TheLogIsContinuedUnderANewHeading) {

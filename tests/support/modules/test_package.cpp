@@ -1,6 +1,7 @@
 // A plug-in package for the tests: "Double it" (1) doubles the long that it is given, "Count
 // calls" (2) counts its calls in the package's work area, and "Window" (3) drives windows: it
-// refuses one titled "Refused", keeps one titled "Keep" from closing, leaves the last event's
+// refuses one titled "Refused", keeps one titled "Keep" from closing, lets one titled "Small" shrink
+// to 150 by 90 and one titled "Fixed" not be resized at all, leaves the last event's
 // kind in the work area's second long, the message and modifiers of an update in the sixth
 // and seventh, and the point of a click (v in the high word) or the message of a key in the eighth;
 // it asks the program's service 9000 at each update, so that a test sees for whom it runs. "Area"
@@ -124,6 +125,11 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
         static_cast<int32_t*>(workArea)[7] = static_cast<int32_t>(block->event->message);
       }
       if (block->event->what == 20) block->event->message = 1 << 8;
+      // The grow question: "Small" may shrink to 150 by 90, "Fixed" may not be resized.
+      if (block->event->what == 50 && (titled("Small") || titled("Fixed"))) {
+        block->event->modifiers = 121;
+        block->event->message = titled("Fixed") ? 0xFFFFFFFFu : 90u << 16 | 150u;
+      }
       if (block->event->what == 6) {
         static_cast<int32_t*>(workArea)[5] = static_cast<int32_t>(block->event->message);
         static_cast<int32_t*>(workArea)[6] = block->event->modifiers;
