@@ -1,3 +1,4 @@
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -2958,6 +2959,56 @@ TEST(ChartEditorTracking, AMarqueeLeavingTheViewScrollsItWhenAutoScrollIsOn) {
     EXPECT_TRUE(inside->Has(kObjectSelected)) << "the pressed corner stayed on the document";
     EXPECT_EQ(below->Has(kObjectSelected), autoScroll);
     EXPECT_EQ(area.settings.position.v < position.v, autoScroll) << "scrolled down the page";
+  }
+}
+
+// While the button rests, the marquee's frame marches: every few ticks it is erased and drawn
+// again in XOR with the next of its eight patterns, after the eighth the first again, and at the
+// end it is erased. A frame's top edge on row v shows row v & 7 of its pattern, so eight frames,
+// one a row, show every byte of every pattern.
+TEST(ChartEditorTracking, TheMarqueeMarchesThroughItsEightPatternsWhileTheMouseRests) {
+  constexpr std::array<uint64_t, 8> kPatterns = {
+      0xF87C3E1F8FC7E3F1, 0x7C3E1F8FC7E3F1F8, 0x3E1F8FC7E3F1F87C, 0x1F8FC7E3F1F87C3E,
+      0x8FC7E3F1F87C3E1F, 0xC7E3F1F87C3E1F8F, 0xE3F1F87C3E1F8FC7, 0xF1F87C3E1F8FC7E3};
+  constexpr size_t kStepsWatched = kPatterns.size() + 1;
+  constexpr int kSide = 8;  // of a pattern, in pixels
+  const auto patternRow = [&](size_t step, int v) {
+    return uint8_t(kPatterns[step % kPatterns.size()] >> (kSide * (kSide - 1 - v % kSide)));
+  };
+  EditorScene scene;
+  const Point o = scene.area->viewRect.TopLeft();
+  for (int row = 0; row < kSide; ++row) {
+    SCOPED_TRACE(row);
+    // Pressed a few pixels left of a column that is a multiple of 8, on the row'th row of a band.
+    const int firstColumn = (o.h / kSide + 3) * kSide;
+    const Point from{firstColumn - 5, (o.v / kSide + 3) * kSide + row};
+    const auto topEdge = [&] {
+      std::vector<Pixel> pixels;
+      for (int i = 0; i < kSide; ++i) pixels.push_back(scene.At({firstColumn + i, from.v}));
+      return pixels;
+    };
+    const std::vector<Pixel> background = topEdge();
+    // The bits of the pattern row that the XOR frame shows on the edge.
+    const auto shown = [&] {
+      const std::vector<Pixel> now = topEdge();
+      uint8_t bits = 0;
+      for (int i = 0; i < kSide; ++i) bits |= uint8_t(now[i] != background[i]) << (kSide - 1 - i);
+      return bits;
+    };
+    std::vector<int> seen;
+    const auto watch = [&] {
+      const uint8_t bits = shown();
+      if (bits != 0 && (seen.empty() || bits != seen.back())) seen.push_back(bits);
+      return seen.size() == kStepsWatched;
+    };
+    scene.user.DragAndHold(scene.Global(from), scene.Global(from + Point{60, 40}))
+        .CatchMoment(watch, "the marquee has marched through its patterns")
+        .Release();
+    scene.Run();
+    std::vector<int> expected;
+    for (size_t step = 0; step < kStepsWatched; ++step) expected.push_back(patternRow(step, from.v));
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(topEdge(), background) << "erased at the end";
   }
 }
 
