@@ -176,6 +176,11 @@ TEST(ChartDocument, AnEmptyAreaHasItsExactLayout) {
   ASSERT_EQ(bytes.size(), 906u);
   const Bytes start(bytes.begin(), bytes.begin() + 18);
   EXPECT_EQ(start, (Bytes{'C', 'D', 'T', 'C', 9, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0xFA, 0x02, 0, 0}));
+  // The settings' transform: its kind byte (1, the identity), a spare byte, then the matrix
+  // 1.0, 0, 0, 1.0 and two translations of 0, in 16.16.
+  const Bytes transform(bytes.begin() + 18 + 27, bytes.begin() + 18 + 53);
+  EXPECT_EQ(transform, (Bytes{1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                              0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(bytes[18 + 759], 0) << "the save format";
   EXPECT_EQ(bytes[18 + 760], 1) << "the save prompt";
   area.objects.push_back(NewShapeObjectRecord({0, 0, 0, 0}, 0));
