@@ -317,6 +317,33 @@ TEST(ChartEditor, AKeyResizeOffThePageChangesNothingAndSaysWhy) {
   EXPECT_EQ(scene.chart.host.alerts[0], "The objects would leave the page.");
 }
 
+// Command-Left and Command-Up take one pixel off the selection's width or height from its
+// bottom-right corner, but never the last one: a side of one pixel stays as it is.
+TEST(ChartEditor, AKeyResizeNeverTakesTheLastPixelOfASide) {
+  struct Case {
+    char key;
+    int width, height;  // pixels
+    bool narrows;
+  };
+  const Case cases[] = {{kLeftArrowKey, 2, 10, true}, {kLeftArrowKey, 1, 10, false},
+                        {kUpArrowKey, 10, 2, true}, {kUpArrowKey, 10, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.key) << " " << c.width << " x " << c.height);
+    EditorScene scene;
+    ChartArea& area = *scene.area;
+    const Point o = area.viewRect.TopLeft() + Point{20, 20};
+    DrawObject* box = scene.AddRect({o.v, o.h, o.v + c.height, o.h + c.width}, true);
+    gChart = scene.chart.globals.get();
+    const Rect before = scene.ScreenRectOf(*box);
+    HandleAreaKeyDown(area, c.key, kCommandKey);
+    const Rect after = scene.ScreenRectOf(*box);
+    const int taken = c.narrows ? 1 : 0;
+    EXPECT_EQ(after.TopLeft(), before.TopLeft());
+    EXPECT_EQ(after.Width(), before.Width() - (c.key == kLeftArrowKey ? taken : 0));
+    EXPECT_EQ(after.Height(), before.Height() - (c.key == kUpArrowKey ? taken : 0));
+  }
+}
+
 // Without a selection the attribute menus set the area's defaults, which the next object drawn
 // takes.
 TEST(ChartEditor, WithoutASelectionTheMenusSetTheAreasDefaults) {
@@ -1226,6 +1253,33 @@ TEST(ChartEditorMore, APolygonIsMadeClickByClickAndClosedWithOptionEnter) {
   scene.user.Click(scene.Global(p + Point{100, 0})).Key(kBackspaceKey);
   scene.Run();
   EXPECT_EQ(area.objects.size(), 2u) << "one point makes no polygon";
+}
+
+// A click within 3 pixels of the first point, in both directions, closes the polygon; one 4 pixels
+// off is a point of its own.
+TEST(ChartEditorMore, AClickWithinThreePixelsOfTheFirstPointClosesThePolygon) {
+  struct Case {
+    Point last;  // from the first point
+    bool closes;
+  };
+  for (const Case& c : {Case{{3, 3}, true}, Case{{-3, 0}, true}, Case{{4, 0}, false},
+                        Case{{0, -4}, false}}) {
+    SCOPED_TRACE(testing::Message() << c.last.h << ", " << c.last.v);
+    EditorScene scene;
+    ChartArea& area = *scene.area;
+    const Point o = area.viewRect.TopLeft() + Point{40, 40};
+    SetCurrentTool(area, kPolygonTool);
+    scene.user.Click(scene.Global(o))
+        .Click(scene.Global(o + Point{80, 0}))
+        .Click(scene.Global(o + Point{40, 60}))
+        .Click(scene.Global(o + c.last))
+        .Key(kEnterKey);  // finishes an open polygon; after a closed one it changes nothing
+    scene.Run();
+    ASSERT_EQ(area.objects.size(), 1u);
+    const DrawObject& polygon = *area.objects.front();
+    EXPECT_EQ(polygon.Has(kObjectClosed), c.closes);
+    EXPECT_EQ(std::get<PolygonData>(polygon.data).points.size(), c.closes ? 3u : 4u);
+  }
 }
 
 // Each click of the polygon tool puts a point where it was made; with Shift down, the point keeps
@@ -2959,6 +3013,45 @@ TEST(ChartEditorTracking, AMarqueeLeavingTheViewScrollsItWhenAutoScrollIsOn) {
     EXPECT_TRUE(inside->Has(kObjectSelected)) << "the pressed corner stayed on the document";
     EXPECT_EQ(below->Has(kObjectSelected), autoScroll);
     EXPECT_EQ(area.settings.position.v < position.v, autoScroll) << "scrolled down the page";
+  }
+}
+
+// While the selection is dragged, the frame that follows the mouse is drawn in XOR with the
+// light-gray pattern, whose rows alternate 0xDD and 0x77 from 0xDD.
+TEST(ChartEditorTracking, TheDraggedFrameIsLightGray) {
+  constexpr int kSide = 8;  // of a pattern, in pixels
+  for (const int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    EditorScene scene;
+    ChartArea& area = *scene.area;
+    const Point o = area.viewRect.TopLeft();
+    const int top = (o.v / kSide + 3) * kSide + row, left = (o.h / kSide + 3) * kSide;
+    DrawObject* box = scene.AddRect({top, left, top + 40, left + 64}, true);
+    scene.Send({kChartUpdate, 0});
+    const Rect start = scene.ScreenRectOf(*box);
+    const Point by{kSide * 4, kSide * 4};  // keeps the frame's rows and columns in the pattern
+    const int edgeRow = start.top + by.v, firstColumn = start.left + by.h + kSide;
+    const auto edge = [&] {
+      std::vector<Pixel> pixels;
+      for (int i = 0; i < kSide; ++i) pixels.push_back(scene.At({firstColumn + i, edgeRow}));
+      return pixels;
+    };
+    const std::vector<Pixel> background = edge();
+    int shown = -1;
+    const auto watch = [&] {
+      const std::vector<Pixel> now = edge();
+      int bits = 0;
+      for (int i = 0; i < kSide; ++i) bits |= int(now[i] != background[i]) << (kSide - 1 - i);
+      if (bits != 0) shown = bits;
+      return bits != 0;
+    };
+    const Point grip{start.left + 15, start.top};  // on its top edge
+    scene.user.DragAndHold(scene.Global(grip), scene.Global(grip + by))
+        .CatchMoment(watch, "the frame has followed the mouse")
+        .Release();
+    scene.Run();
+    EXPECT_EQ(shown, edgeRow % 2 == 0 ? 0xDD : 0x77);
+    EXPECT_EQ(scene.ScreenRectOf(*box), start.Moved(by.h, by.v));
   }
 }
 
