@@ -40,6 +40,7 @@
 #include "chartengine/kinds2d/pie_chart.h"
 #include "chartengine/parts/chart_parts.h"
 #include "platform/files/paths.h"
+#include "platform/graphics/palette.h"
 #include "platform/graphics/port.h"
 #include "platform/graphics/shapes.h"
 #include "platform/resources/resources.h"
@@ -341,6 +342,33 @@ TEST(ChartEditor, AKeyResizeNeverTakesTheLastPixelOfASide) {
     EXPECT_EQ(after.TopLeft(), before.TopLeft());
     EXPECT_EQ(after.Width(), before.Width() - (c.key == kLeftArrowKey ? taken : 0));
     EXPECT_EQ(after.Height(), before.Height() - (c.key == kUpArrowKey ? taken : 0));
+  }
+}
+
+// The colour menus' items: on a screen of 8 colours or fewer, items 1 to 7 are the classic black,
+// red, green, blue, cyan, magenta and yellow; with more colours, item n is the palette's entry
+// n - 1, and no item lies before the first entry or past the last.
+TEST(ChartEditor, TheColourMenusItemsAreTheClassicColoursOrThePalettes) {
+  ChartArea area;
+  ChartModuleGlobals globals;
+  const ScopedValue<ChartModuleGlobals*> current(gChart, &globals);
+  globals.screenColourCount = 8;
+  const int32_t classic[] = {33, 205, 341, 409, 273, 137, 69};
+  for (int item = 1; item <= 7; ++item) {
+    PackedColour colour = 1;
+    EXPECT_TRUE(GetMenuItemColour(area, item, colour)) << item;
+    EXPECT_EQ(colour, ClassicColourToPacked(classic[item - 1])) << item;
+  }
+  PackedColour colour = 1;
+  EXPECT_FALSE(GetMenuItemColour(area, 0, colour));
+
+  globals.screenColourCount = kMostMenuColours;
+  const Palette& palette = StandardPalette();
+  const int last = int(palette.size());
+  for (const int item : {0, last + 1}) EXPECT_FALSE(GetMenuItemColour(area, item, colour)) << item;
+  for (const int item : {1, last}) {
+    EXPECT_TRUE(GetMenuItemColour(area, item, colour)) << item;
+    EXPECT_EQ(colour, RgbColorToPacked(palette[size_t(item - 1)])) << item;
   }
 }
 
@@ -2010,6 +2038,41 @@ struct ChartScene {
   ChartRecord& chart;
   Point offset;
 };
+
+// A selected chart names the items of the axis, grid and title menus after its axes: a 2D chart
+// two of them (an XY chart's first the X axis), a 3D chart three; the Chart menu's first item
+// reads as the chart's settings for one object.
+TEST(ChartEditorCharts, TheAxisMenusNameTheSelectedChartsAxes) {
+  struct Case {
+    int8_t kind;
+    std::vector<std::string> axes;
+  };
+  const Case cases[] = {
+      {kChartColumn, {"Category Axis", "Value Axis"}},
+      {kChartXY, {"X Axis", "Value Axis"}},
+      {kChart3DColumn, {"Category Axis", "Series Axis", "Value Axis"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.kind));
+    ChartScene s(c.kind);
+    gChart = s.scene.chart.globals.get();
+    ASSERT_TRUE(AreaOwnsMenus(s.area)) << "the active area";
+    s.object->Set(kObjectSelected, true);
+    RebuildSelection(s.area);
+    UpdateAreaMenus(s.area);
+    Menu* chartMenu = AreaLayerMenu(s.area, kChartMenu);
+    ASSERT_TRUE(chartMenu);
+    EXPECT_EQ(TbxGetMenuItemText(chartMenu, 1), "Chart Settings\xC9");  // Mac Roman
+    for (int menu = kChartSubmenu15; menu <= kChartSubmenu17; ++menu) {
+      Menu* layer = AreaLayerMenu(s.area, menu);
+      ASSERT_TRUE(layer) << menu;
+      std::vector<std::string> items;
+      for (int item = 1; item <= TbxCountMItems(layer); ++item)
+        items.push_back(TbxGetMenuItemText(layer, item));
+      EXPECT_EQ(items, c.axes) << menu;
+    }
+  }
+}
 
 TEST(ChartEditorCharts, ACommandClickPicksAChartsPartAndTheMouseDragsIt) {
   EditorScene scene;
