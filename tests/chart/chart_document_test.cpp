@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "chart/documents/chart_document.h"
 #include "chart/objects/chart_messages.h"
+#include "chart/objects/object_drawing.h"
 #include "platform/graphics/picture.h"
 #include "platform/memory/byte_writer.h"
 #include "support/chart/chart_test_host.h"
+#include "support/screenshot.h"
 
 namespace zq {
 namespace {
@@ -173,6 +176,11 @@ TEST(ChartDocument, AnEmptyAreaHasItsExactLayout) {
   ASSERT_EQ(bytes.size(), 906u);
   const Bytes start(bytes.begin(), bytes.begin() + 18);
   EXPECT_EQ(start, (Bytes{'C', 'D', 'T', 'C', 9, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0xFA, 0x02, 0, 0}));
+  // The settings' transform: its kind byte (1, the identity), a spare byte, then the matrix
+  // 1.0, 0, 0, 1.0 and two translations of 0, in 16.16.
+  const Bytes transform(bytes.begin() + 18 + 27, bytes.begin() + 18 + 53);
+  EXPECT_EQ(transform, (Bytes{1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                              0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(bytes[18 + 759], 0) << "the save format";
   EXPECT_EQ(bytes[18 + 760], 1) << "the save prompt";
   area.objects.push_back(NewShapeObjectRecord({0, 0, 0, 0}, 0));
@@ -594,6 +602,84 @@ TEST(ChartDocument, RefusesTextsAndBitmapsThatPointOutsideTheirData) {
     ChartArea target;
     EXPECT_EQ(LoadChartDocument(target, Written(area)), kErrChartDocumentDamaged) << c.what;
     EXPECT_TRUE(target.objects.empty()) << c.what;
+  }
+}
+
+// A stored bitmap may hold no bits (a length of -1) or an empty block only when its bounds hold
+// no pixels: no rows, or rows of no width and no bytes. Such a bitmap is read as stored, and
+// drawing it, turned or not, draws nothing where the sound bitmap draws its red rows.
+TEST(ChartDocument, ABitmapStoredWithoutBitsIsReadAndDrawsNothing) {
+  struct Case {
+    const char* what;
+    std::optional<Bytes> bits;
+    int16_t rowBytes;
+    Rect bounds;
+  };
+  const Case cases[] = {
+      {"no bits, no rows", std::nullopt, 2, {0, 0, 0, 16}},
+      {"an empty block, no rows", Bytes{}, 2, {0, 0, 0, 16}},
+      {"no bits, rows of no width", std::nullopt, 0, {0, 0, 2, 0}},
+      {"an empty block, rows of no width", Bytes{}, 0, {0, 0, 2, 0}},
+  };
+  const Rect shown{0, 0, 2, 8};
+  const auto drawnPixels = [&](const ChartArea& stored) {
+    ChartArea read;
+    EXPECT_EQ(LoadChartDocument(read, Written(stored)), kNoErr);
+    if (read.objects.size() != 1) return -1;
+    const TestCanvas canvas(20, 10);
+    DrawObjectByType(read, *read.objects[0]);
+    return 20 * 10 - CountPixels(canvas.portBits, {0, 0, 10, 20}, kWhitePixel);
+  };
+  for (const int16_t angle : {0, 30}) {
+    ChartArea sound;
+    sound.objects.push_back(TwoRowBitmap());
+    sound.objects[0]->bounds = {0, 0, -shown.bottom * kPixel, shown.right * kPixel};
+    sound.objects[0]->angle = angle;
+    EXPECT_GT(drawnPixels(sound), 0) << "the sound bitmap, turned by " << angle;
+    for (const Case& c : cases) {
+      ChartArea area;
+      area.objects.push_back(TwoRowBitmap());
+      area.objects[0]->bounds = sound.objects[0]->bounds;
+      area.objects[0]->angle = angle;
+      auto& block = std::get<BitmapData>(area.objects[0]->data).bitmap;
+      block.bits = c.bits;
+      block.rowBytes = c.rowBytes;
+      block.bounds = c.bounds;
+      ChartArea read;
+      ASSERT_EQ(LoadChartDocument(read, Written(area)), kNoErr) << c.what;
+      ASSERT_EQ(read.objects.size(), 1u) << c.what;
+      const auto& readBlock = std::get<BitmapData>(read.objects[0]->data).bitmap;
+      EXPECT_EQ(readBlock.bits, c.bits) << c.what;
+      EXPECT_EQ(readBlock.bounds, c.bounds) << c.what;
+      EXPECT_EQ(drawnPixels(area), 0) << c.what << ", turned by " << angle;
+    }
+  }
+}
+
+// An unturned object is drawn where its points lie, whatever frame its document stores: even a
+// frame whose centre is the far corner of the coordinates, whose opposite no 32-bit value holds,
+// moves no line by a document unit, at any offset within a pixel.
+TEST(ChartDocument, AnUnturnedLineIsDrawnWhereItsPointsLieWhateverItsStoredFrame) {
+  constexpr int32_t kFarCorner = std::numeric_limits<int32_t>::min();
+  const auto drawn = [](int32_t h, bool farFrame) {
+    ChartArea area;
+    area.objects.push_back(NewLineObject({h, 0}, {h, -8 * kPixel}));
+    std::get<LineData>(area.objects[0]->data).pen = Pen(0, 256);
+    std::get<LineData>(area.objects[0]->data).pen.kind = 1;
+    if (farFrame) area.objects[0]->bounds = {kFarCorner, kFarCorner, kFarCorner, kFarCorner};
+    ChartArea read;
+    EXPECT_EQ(LoadChartDocument(read, Written(area)), kNoErr);
+    if (read.objects.size() != 1) return std::string();
+    EXPECT_EQ(read.objects[0]->bounds, area.objects[0]->bounds) << "the frame as stored";
+    const TestCanvas canvas(20, 10);
+    DrawObjectByType(read, *read.objects[0]);
+    return PixelsAsText(canvas.portBits, {0, 0, 10, 20});
+  };
+  for (int32_t offset = 0; offset < kPixel; ++offset) {
+    const int32_t h = 10 * kPixel + offset;
+    const std::string sound = drawn(h, false);
+    ASSERT_NE(sound.find('#'), std::string::npos) << offset;
+    ASSERT_EQ(drawn(h, true), sound) << offset;
   }
 }
 

@@ -1,3 +1,4 @@
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -39,6 +40,7 @@
 #include "chartengine/kinds2d/pie_chart.h"
 #include "chartengine/parts/chart_parts.h"
 #include "platform/files/paths.h"
+#include "platform/graphics/palette.h"
 #include "platform/graphics/port.h"
 #include "platform/graphics/shapes.h"
 #include "platform/resources/resources.h"
@@ -314,6 +316,60 @@ TEST(ChartEditor, AKeyResizeOffThePageChangesNothingAndSaysWhy) {
   EXPECT_EQ(box->bounds, edge);
   ASSERT_EQ(scene.chart.host.alerts.size(), 1u);
   EXPECT_EQ(scene.chart.host.alerts[0], "The objects would leave the page.");
+}
+
+// Command-Left and Command-Up take one pixel off the selection's width or height from its
+// bottom-right corner, but never the last one: a side of one pixel stays as it is.
+TEST(ChartEditor, AKeyResizeNeverTakesTheLastPixelOfASide) {
+  struct Case {
+    char key;
+    int width, height;  // pixels
+    bool narrows;
+  };
+  const Case cases[] = {{kLeftArrowKey, 2, 10, true}, {kLeftArrowKey, 1, 10, false},
+                        {kUpArrowKey, 10, 2, true}, {kUpArrowKey, 10, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.key) << " " << c.width << " x " << c.height);
+    EditorScene scene;
+    ChartArea& area = *scene.area;
+    const Point o = area.viewRect.TopLeft() + Point{20, 20};
+    DrawObject* box = scene.AddRect({o.v, o.h, o.v + c.height, o.h + c.width}, true);
+    gChart = scene.chart.globals.get();
+    const Rect before = scene.ScreenRectOf(*box);
+    HandleAreaKeyDown(area, c.key, kCommandKey);
+    const Rect after = scene.ScreenRectOf(*box);
+    const int taken = c.narrows ? 1 : 0;
+    EXPECT_EQ(after.TopLeft(), before.TopLeft());
+    EXPECT_EQ(after.Width(), before.Width() - (c.key == kLeftArrowKey ? taken : 0));
+    EXPECT_EQ(after.Height(), before.Height() - (c.key == kUpArrowKey ? taken : 0));
+  }
+}
+
+// The colour menus' items: on a screen of 8 colours or fewer, items 1 to 7 are the classic black,
+// red, green, blue, cyan, magenta and yellow; with more colours, item n is the palette's entry
+// n - 1, and no item lies before the first entry or past the last.
+TEST(ChartEditor, TheColourMenusItemsAreTheClassicColoursOrThePalettes) {
+  ChartArea area;
+  ChartModuleGlobals globals;
+  const ScopedValue<ChartModuleGlobals*> current(gChart, &globals);
+  globals.screenColourCount = 8;
+  const int32_t classic[] = {33, 205, 341, 409, 273, 137, 69};
+  for (int item = 1; item <= 7; ++item) {
+    PackedColour colour = 1;
+    EXPECT_TRUE(GetMenuItemColour(area, item, colour)) << item;
+    EXPECT_EQ(colour, ClassicColourToPacked(classic[item - 1])) << item;
+  }
+  PackedColour colour = 1;
+  EXPECT_FALSE(GetMenuItemColour(area, 0, colour));
+
+  globals.screenColourCount = kMostMenuColours;
+  const Palette& palette = StandardPalette();
+  const int last = int(palette.size());
+  for (const int item : {0, last + 1}) EXPECT_FALSE(GetMenuItemColour(area, item, colour)) << item;
+  for (const int item : {1, last}) {
+    EXPECT_TRUE(GetMenuItemColour(area, item, colour)) << item;
+    EXPECT_EQ(colour, RgbColorToPacked(palette[size_t(item - 1)])) << item;
+  }
 }
 
 // Without a selection the attribute menus set the area's defaults, which the next object drawn
@@ -1227,6 +1283,33 @@ TEST(ChartEditorMore, APolygonIsMadeClickByClickAndClosedWithOptionEnter) {
   EXPECT_EQ(area.objects.size(), 2u) << "one point makes no polygon";
 }
 
+// A click within 3 pixels of the first point, in both directions, closes the polygon; one 4 pixels
+// off is a point of its own.
+TEST(ChartEditorMore, AClickWithinThreePixelsOfTheFirstPointClosesThePolygon) {
+  struct Case {
+    Point last;  // from the first point
+    bool closes;
+  };
+  for (const Case& c : {Case{{3, 3}, true}, Case{{-3, 0}, true}, Case{{4, 0}, false},
+                        Case{{0, -4}, false}}) {
+    SCOPED_TRACE(testing::Message() << c.last.h << ", " << c.last.v);
+    EditorScene scene;
+    ChartArea& area = *scene.area;
+    const Point o = area.viewRect.TopLeft() + Point{40, 40};
+    SetCurrentTool(area, kPolygonTool);
+    scene.user.Click(scene.Global(o))
+        .Click(scene.Global(o + Point{80, 0}))
+        .Click(scene.Global(o + Point{40, 60}))
+        .Click(scene.Global(o + c.last))
+        .Key(kEnterKey);  // finishes an open polygon; after a closed one it changes nothing
+    scene.Run();
+    ASSERT_EQ(area.objects.size(), 1u);
+    const DrawObject& polygon = *area.objects.front();
+    EXPECT_EQ(polygon.Has(kObjectClosed), c.closes);
+    EXPECT_EQ(std::get<PolygonData>(polygon.data).points.size(), c.closes ? 3u : 4u);
+  }
+}
+
 // Each click of the polygon tool puts a point where it was made; with Shift down, the point keeps
 // to the nearest of the 45-degree lines from the point before it.
 TEST(ChartEditorMore, APolygonsPointsLieWhereClickedAndShiftKeepsThemTo45Degrees) {
@@ -1955,6 +2038,41 @@ struct ChartScene {
   ChartRecord& chart;
   Point offset;
 };
+
+// A selected chart names the items of the axis, grid and title menus after its axes: a 2D chart
+// two of them (an XY chart's first the X axis), a 3D chart three; the Chart menu's first item
+// reads as the chart's settings for one object.
+TEST(ChartEditorCharts, TheAxisMenusNameTheSelectedChartsAxes) {
+  struct Case {
+    int8_t kind;
+    std::vector<std::string> axes;
+  };
+  const Case cases[] = {
+      {kChartColumn, {"Category Axis", "Value Axis"}},
+      {kChartXY, {"X Axis", "Value Axis"}},
+      {kChart3DColumn, {"Category Axis", "Series Axis", "Value Axis"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.kind));
+    ChartScene s(c.kind);
+    gChart = s.scene.chart.globals.get();
+    ASSERT_TRUE(AreaOwnsMenus(s.area)) << "the active area";
+    s.object->Set(kObjectSelected, true);
+    RebuildSelection(s.area);
+    UpdateAreaMenus(s.area);
+    Menu* chartMenu = AreaLayerMenu(s.area, kChartMenu);
+    ASSERT_TRUE(chartMenu);
+    EXPECT_EQ(TbxGetMenuItemText(chartMenu, 1), "Chart Settings\xC9");  // Mac Roman
+    for (int menu = kChartSubmenu15; menu <= kChartSubmenu17; ++menu) {
+      Menu* layer = AreaLayerMenu(s.area, menu);
+      ASSERT_TRUE(layer) << menu;
+      std::vector<std::string> items;
+      for (int item = 1; item <= TbxCountMItems(layer); ++item)
+        items.push_back(TbxGetMenuItemText(layer, item));
+      EXPECT_EQ(items, c.axes) << menu;
+    }
+  }
+}
 
 TEST(ChartEditorCharts, ACommandClickPicksAChartsPartAndTheMouseDragsIt) {
   EditorScene scene;
@@ -2958,6 +3076,95 @@ TEST(ChartEditorTracking, AMarqueeLeavingTheViewScrollsItWhenAutoScrollIsOn) {
     EXPECT_TRUE(inside->Has(kObjectSelected)) << "the pressed corner stayed on the document";
     EXPECT_EQ(below->Has(kObjectSelected), autoScroll);
     EXPECT_EQ(area.settings.position.v < position.v, autoScroll) << "scrolled down the page";
+  }
+}
+
+// While the selection is dragged, the frame that follows the mouse is drawn in XOR with the
+// light-gray pattern, whose rows alternate 0xDD and 0x77 from 0xDD.
+TEST(ChartEditorTracking, TheDraggedFrameIsLightGray) {
+  constexpr int kSide = 8;  // of a pattern, in pixels
+  for (const int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    EditorScene scene;
+    ChartArea& area = *scene.area;
+    const Point o = area.viewRect.TopLeft();
+    const int top = (o.v / kSide + 3) * kSide + row, left = (o.h / kSide + 3) * kSide;
+    DrawObject* box = scene.AddRect({top, left, top + 40, left + 64}, true);
+    scene.Send({kChartUpdate, 0});
+    const Rect start = scene.ScreenRectOf(*box);
+    const Point by{kSide * 4, kSide * 4};  // keeps the frame's rows and columns in the pattern
+    const int edgeRow = start.top + by.v, firstColumn = start.left + by.h + kSide;
+    const auto edge = [&] {
+      std::vector<Pixel> pixels;
+      for (int i = 0; i < kSide; ++i) pixels.push_back(scene.At({firstColumn + i, edgeRow}));
+      return pixels;
+    };
+    const std::vector<Pixel> background = edge();
+    int shown = -1;
+    const auto watch = [&] {
+      const std::vector<Pixel> now = edge();
+      int bits = 0;
+      for (int i = 0; i < kSide; ++i) bits |= int(now[i] != background[i]) << (kSide - 1 - i);
+      if (bits != 0) shown = bits;
+      return bits != 0;
+    };
+    const Point grip{start.left + 15, start.top};  // on its top edge
+    scene.user.DragAndHold(scene.Global(grip), scene.Global(grip + by))
+        .CatchMoment(watch, "the frame has followed the mouse")
+        .Release();
+    scene.Run();
+    EXPECT_EQ(shown, edgeRow % 2 == 0 ? 0xDD : 0x77);
+    EXPECT_EQ(scene.ScreenRectOf(*box), start.Moved(by.h, by.v));
+  }
+}
+
+// While the button rests, the marquee's frame marches: every few ticks it is erased and drawn
+// again in XOR with the next of its eight patterns, after the eighth the first again, and at the
+// end it is erased. A frame's top edge on row v shows row v & 7 of its pattern, so eight frames,
+// one a row, show every byte of every pattern.
+TEST(ChartEditorTracking, TheMarqueeMarchesThroughItsEightPatternsWhileTheMouseRests) {
+  constexpr std::array<uint64_t, 8> kPatterns = {
+      0xF87C3E1F8FC7E3F1, 0x7C3E1F8FC7E3F1F8, 0x3E1F8FC7E3F1F87C, 0x1F8FC7E3F1F87C3E,
+      0x8FC7E3F1F87C3E1F, 0xC7E3F1F87C3E1F8F, 0xE3F1F87C3E1F8FC7, 0xF1F87C3E1F8FC7E3};
+  constexpr size_t kStepsWatched = kPatterns.size() + 1;
+  constexpr int kSide = 8;  // of a pattern, in pixels
+  const auto patternRow = [&](size_t step, int v) {
+    return uint8_t(kPatterns[step % kPatterns.size()] >> (kSide * (kSide - 1 - v % kSide)));
+  };
+  EditorScene scene;
+  const Point o = scene.area->viewRect.TopLeft();
+  for (int row = 0; row < kSide; ++row) {
+    SCOPED_TRACE(row);
+    // Pressed a few pixels left of a column that is a multiple of 8, on the row'th row of a band.
+    const int firstColumn = (o.h / kSide + 3) * kSide;
+    const Point from{firstColumn - 5, (o.v / kSide + 3) * kSide + row};
+    const auto topEdge = [&] {
+      std::vector<Pixel> pixels;
+      for (int i = 0; i < kSide; ++i) pixels.push_back(scene.At({firstColumn + i, from.v}));
+      return pixels;
+    };
+    const std::vector<Pixel> background = topEdge();
+    // The bits of the pattern row that the XOR frame shows on the edge.
+    const auto shown = [&] {
+      const std::vector<Pixel> now = topEdge();
+      uint8_t bits = 0;
+      for (int i = 0; i < kSide; ++i) bits |= uint8_t(now[i] != background[i]) << (kSide - 1 - i);
+      return bits;
+    };
+    std::vector<int> seen;
+    const auto watch = [&] {
+      const uint8_t bits = shown();
+      if (bits != 0 && (seen.empty() || bits != seen.back())) seen.push_back(bits);
+      return seen.size() == kStepsWatched;
+    };
+    scene.user.DragAndHold(scene.Global(from), scene.Global(from + Point{60, 40}))
+        .CatchMoment(watch, "the marquee has marched through its patterns")
+        .Release();
+    scene.Run();
+    std::vector<int> expected;
+    for (size_t step = 0; step < kStepsWatched; ++step) expected.push_back(patternRow(step, from.v));
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(topEdge(), background) << "erased at the end";
   }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string_view>
+
 #include "chart/host/host_dialogs.h"
 #include "chart/host/host_gateway.h"
 #include "chart/host/host_services.h"
@@ -75,6 +78,47 @@ TEST(HostGateway, FormatsValuesThroughTheHostAndTextsItself) {
   EXPECT_EQ(host.Count(-47), 1) << "an alpha value without a format needs no host";
   EXPECT_EQ(HostFormatValue({HostFieldType(5)}, 0, 0, std::nullopt, formatted), -1);
   EXPECT_FALSE(formatted);
+  // A text value held in a handle is its own text as well, without the host.
+  constexpr std::string_view kCities = "Paris and Rome";
+  const RawHandle cities =
+      TbxNewHandleFrom(ByteSpan(reinterpret_cast<const uint8_t*>(kCities.data()), kCities.size()));
+  ASSERT_EQ(HostFormatValue({HostFieldType::kText, cities}, 0, 0, std::nullopt, formatted), 0);
+  EXPECT_EQ(text(formatted), kCities);
+  EXPECT_EQ(host.Count(-47), 1);
+  TbxDisposeHandle(cities);
+}
+
+// The host's link list gives the data kind and the name chosen; a name that comes back empty is
+// error 1, and the link is left as it was.
+TEST(HostGateway, ALinkChosenWithoutANameIsAnError) {
+  ChartTestHost host;
+  const uint32_t kinds[] = {kLinkPictureKind, kLinkChartTextKind};
+  LinkRecord link{.kind = 7, .name = PString<31>("Before")};
+  EXPECT_EQ(HostChooseLink(kinds, 1, link), 1);
+  EXPECT_EQ(link.kind, 7u);
+  EXPECT_EQ(link.name.View(), "Before");
+  host.chosenLink = LinkRecord{.kind = kLinkChartTextKind, .name = PString<31>("Sales")};
+  EXPECT_EQ(HostChooseLink(kinds, 1, link), 0);
+  EXPECT_EQ(link.kind, kLinkChartTextKind);
+  EXPECT_EQ(link.name.View(), "Sales");
+}
+
+// The host's print record is copied, its 120 bytes; a handle shorter than a record gives none.
+TEST(HostGateway, APrintRecordShorterThanARecordIsNotTaken) {
+  ChartTestHost host;
+  std::array<uint8_t, 120> record{};
+  record[0] = 3;
+  record[119] = 9;
+  host.printRecord = record;
+  EXPECT_EQ(HostGetPrintRecord(), record);
+  RawHandle shortRecord;
+  host.afterCall = [&](int16_t selector, HostCallBlock& block) {
+    if (selector != -130) return;
+    shortRecord = TbxNewHandleFrom(ByteSpan(record.data(), record.size() / 2));
+    block.handle = shortRecord;
+  };
+  EXPECT_FALSE(HostGetPrintRecord());
+  TbxDisposeHandle(shortRecord);
 }
 
 TEST(HostGateway, RunsDialogsFromTheScript) {

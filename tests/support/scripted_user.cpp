@@ -115,6 +115,14 @@ ScriptedUser& ScriptedUser::AddMouseStep(Input::Kind kind, Point distance, Modif
   return Add({"the end of a click or drag", attempt, false, true});
 }
 
+// The press, then the way to its end in two moves.
+ScriptedUser& ScriptedUser::AddPressAndMove(Target from, Point distance, Modifiers modifiers) {
+  const Point half{distance.h / 2, distance.v / 2};
+  return AddPress("a drag by " + Describe(distance), std::move(from), modifiers)
+      .AddMouseStep(Input::Kind::kMouseMoved, half, modifiers)
+      .AddMouseStep(Input::Kind::kMouseMoved, distance - half, modifiers);
+}
+
 ScriptedUser& ScriptedUser::AddClick(std::string what, Target target, Modifiers modifiers) {
   return AddPress(std::move(what), std::move(target), modifiers)
       .AddMouseStep(Input::Kind::kMouseUp, {}, modifiers);
@@ -167,11 +175,15 @@ ScriptedUser& ScriptedUser::Drag(Point from, Point to, Modifiers modifiers) {
 }
 
 ScriptedUser& ScriptedUser::DragAt(Target from, Point distance, Modifiers modifiers) {
-  const Point half{distance.h / 2, distance.v / 2};
-  return AddPress("a drag by " + Describe(distance), std::move(from), modifiers)
-      .AddMouseStep(Input::Kind::kMouseMoved, half, modifiers)
-      .AddMouseStep(Input::Kind::kMouseMoved, distance - half, modifiers)
-      .AddMouseStep(Input::Kind::kMouseUp, {}, modifiers);
+  return AddPressAndMove(std::move(from), distance, modifiers).Release(modifiers);
+}
+
+ScriptedUser& ScriptedUser::DragAndHold(Point from, Point to, Modifiers modifiers) {
+  return AddPressAndMove(At(from), to - from, modifiers);
+}
+
+ScriptedUser& ScriptedUser::Release(Modifiers modifiers) {
+  return AddMouseStep(Input::Kind::kMouseUp, {}, modifiers);
 }
 
 ScriptedUser& ScriptedUser::Wheel(Point global, int notchesDown) {

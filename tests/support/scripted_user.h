@@ -44,6 +44,10 @@ class ScriptedUser : Pinned {
   ScriptedUser& MoveMouse(Point global);
   ScriptedUser& Drag(Point from, Point to, Modifiers modifiers = 0);
   ScriptedUser& DragAt(Target from, Point distance, Modifiers modifiers = 0);
+  // A drag whose button stays down at its end until Release, so that what the program draws
+  // while the mouse rests can be watched (CatchMoment) in between.
+  ScriptedUser& DragAndHold(Point from, Point to, Modifiers modifiers = 0);
+  ScriptedUser& Release(Modifiers modifiers = 0);
   ScriptedUser& Wheel(Point global, int notchesDown);
 
   ScriptedUser& Type(std::string_view text);  // Mac Roman; '\n' is Return
@@ -96,6 +100,7 @@ class ScriptedUser : Pinned {
   ScriptedUser& AddInput(std::string what, Input input);
   ScriptedUser& AddPress(std::string what, Target target, Modifiers modifiers);
   ScriptedUser& AddMouseStep(Input::Kind kind, Point distance, Modifiers modifiers);
+  ScriptedUser& AddPressAndMove(Target from, Point distance, Modifiers modifiers);
   ScriptedUser& AddClick(std::string what, Target target, Modifiers modifiers);
   void Send(Input input);
   void OnPoll(const InputPoll& poll);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "chart/documents/chart_blob.h"
 #include "chart/objects/chart_objects.h"
+#include "chart/view/coordinates.h"
 #include "chartengine/chart_values.h"
 #include "chartengine/drawing/label_drawing.h"
 #include "chartengine/parts/chart_parts.h"
@@ -100,6 +103,15 @@ TEST_F(ChartPartSettings, APartsPenFillAndTextReadBackAsSet) {
                         int32_t(-1)}),
               kCmdNothingToChange)
         << "no font, a size below 4 and a style past 31";
+    // A colour alone changes the colour and leaves the font, size and style.
+    EXPECT_EQ(Send(37, {ref, id, c.partClass, c.code, int16_t(0), int16_t(3), int16_t(32),
+                        int32_t(0x00FF00)}),
+              0);
+    EXPECT_EQ(Get(91, text), 0);
+    EXPECT_EQ(text.Short(4), 3);
+    EXPECT_EQ(text.Short(5), 14);
+    EXPECT_EQ(text.Short(6), 1);
+    EXPECT_EQ(text.Long(7), 0x00FF00);
   }
 
   EXPECT_EQ(Send(35, {ref, 999, int16_t(1), int32_t(0), int16_t(3), int32_t(0), 1.0}),
@@ -516,6 +528,7 @@ TEST_F(ChartPartSettings, EachLegendPlaceStandsTheLegendBesideThePlot) {
     int horizontal, vertical;  // 1 before, 2 centred, 3 after; 1 above .. 5 below
   } const cases[] = {{1, 1, 2}, {2, 1, 4}, {3, 3, 2}, {4, 3, 4},
                      {5, 1, 3}, {6, 3, 3}, {7, 2, 1}, {8, 2, 5}};
+  std::set<std::pair<int, int>> sizes;  // of the chart's bounds
   for (const Case& c : cases) {
     SCOPED_TRACE(c.place);
     ASSERT_EQ(Send(39, {ref, id, int16_t(1), kUnset, kUnset, kUnset, c.place, int16_t(0),
@@ -538,10 +551,16 @@ TEST_F(ChartPartSettings, EachLegendPlaceStandsTheLegendBesideThePlot) {
       default: EXPECT_EQ(legend.top, plot.bottom + kGap); break;
     }
     EXPECT_FALSE(legend.Intersects(plot)) << "the plot made room";
+    // The object's right and bottom edges follow the chart's new bounds.
+    const DrawObject& object = *FindObjectById(chart.Area(area)->objects, false, id);
+    EXPECT_EQ(object.bounds.right - object.bounds.left, ScaleBy1024(record.bounds.Width()));
+    EXPECT_EQ(object.bounds.top - object.bounds.bottom, ScaleBy1024(record.bounds.Height()));
+    sizes.insert({record.bounds.Width(), record.bounds.Height()});
     ChartCommandArguments read{{ref, id, kUnset, kUnset, kUnset, kUnset, kUnset, kUnset, kUnset}};
     EXPECT_EQ(Get(38, read), 0);
     EXPECT_EQ(read.Short(6), c.place);
   }
+  EXPECT_GT(sizes.size(), 1u) << "the places change the chart's size";
 }
 
 }  // namespace

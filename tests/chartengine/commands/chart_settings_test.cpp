@@ -82,6 +82,33 @@ TEST_F(ChartSettings, AxisLabelsKeepTheirPlaceByTheAxissDirection) {
   EXPECT_EQ(Part3D(boxes).labels[1].placement, 0);
 }
 
+// A 3D record's label setter only shows or hides labels: each axis takes its own code (the
+// category axis 3, the series axis 4, the value axis 2) as placement 1, code 0 hides them, and any
+// other code leaves the placement; the getter gives the axis's own code back.
+TEST_F(ChartSettings, In3DRecordsEachAxisTakesOnlyItsOwnLabelCode) {
+  const int32_t boxes = NewChart(kChart3DColumn);
+  ASSERT_EQ(chart.LastError(), 0);
+  constexpr int16_t kOwnCode[] = {3, 4, 2};  // by axis: category, series, value
+  constexpr size_t kRecordAxis[] = {0, 2, 1};  // the record keeps the value axis's second
+  for (int16_t axis = 0; axis < 3; ++axis) {
+    SCOPED_TRACE(axis);
+    uint8_t& placement = Part3D(boxes).labels[kRecordAxis[axis]].placement;
+    for (int16_t code = 1; code <= 4; ++code) {
+      for (const uint8_t before : {uint8_t(0), uint8_t(1)}) {
+        placement = before;
+        EXPECT_EQ(Send(31, {ref, boxes, axis, code, int16_t(-1), std::monostate{}, 65535}), 0);
+        EXPECT_EQ(placement, code == kOwnCode[axis] ? 1 : before) << "code " << code;
+      }
+    }
+    EXPECT_EQ(Send(31, {ref, boxes, axis, int16_t(0), int16_t(-1), std::monostate{}, 65535}), 0);
+    EXPECT_EQ(placement, 0) << "hidden";
+    placement = 1;
+    ChartCommandArguments get{{ref, boxes, axis, int16_t(0), int16_t(0), Str255(), int16_t(0)}};
+    chart.Command(30, get);
+    EXPECT_EQ(get.Short(3), kOwnCode[axis]);
+  }
+}
+
 TEST_F(ChartSettings, ScalesTakeOnlyWhatTheirFlagsLeaveOpen) {
   const int32_t id = NewChart(kChartColumn);
   ChartRecord& record = Chart(id);
@@ -123,6 +150,13 @@ TEST_F(ChartSettings, ScalesTakeOnlyWhatTheirFlagsLeaveOpen) {
   EXPECT_EQ(record.axisMaximum, DateToChartDayNumber(1, 1, 2027));
   EXPECT_EQ(record.majorStepUnit, kDateUnitMonths);
   EXPECT_EQ(record.majorStep, 2);
+  // With the minor step's flag off its unit (1 to 4, stored 2 to 5) and step are taken too.
+  EXPECT_EQ(Send(43, {ref, id, int16_t(0), int16_t(0), int16_t(0), int16_t(0),
+                      HostArray::OfIntegers({0, 3, 2026}), HostArray::OfIntegers({1, 1, 2027}),
+                      int16_t(3), int16_t(2), int16_t(1), int16_t(5)}),
+            0);
+  EXPECT_EQ(record.minorStepUnit, kDateUnitDays);
+  EXPECT_EQ(record.minorStep, 5);
   ChartCommandArguments dates{{ref, id, int16_t(0), int16_t(0), int16_t(0), int16_t(0),
                                HostArray::OfIntegers({0, 0, 0}), HostArray::OfIntegers({0, 0, 0}),
                                int16_t(0), int16_t(0), int16_t(0), int16_t(0)}};

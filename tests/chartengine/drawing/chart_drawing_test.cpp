@@ -172,14 +172,20 @@ TEST(ChartDrawing, LabelTextsStandInTheirArrangements) {
   EXPECT_GT(ink.Height(), 2 * ink.Width());
 }
 
-// The picture comments that drawing sends, in order.
+// The picture comments that drawing sends, in order, and the texts drawn as text: each with the
+// number of comments sent before it.
 struct CommentLog : DrawProcs {
   void CommentProc(int16_t kind, ByteSpan data) override {
     kinds.push_back(kind);
     sizes.push_back(data.size());
   }
+  void TextProc(std::string_view text, const TextScale& scale) override {
+    texts.emplace_back(std::string(text), kinds.size());
+    DrawProcs::TextProc(text, scale);
+  }
   std::vector<int16_t> kinds;
   std::vector<size_t> sizes;
+  std::vector<std::pair<std::string, size_t>> texts;
 };
 
 TEST(ChartDrawing, RotatedTextWritesCommentsOnlyWhileRecorded) {
@@ -192,6 +198,7 @@ TEST(ChartDrawing, RotatedTextWritesCommentsOnlyWhileRecorded) {
                             30, "Down"),
             30);
   EXPECT_TRUE(log.kinds.empty()) << "on screen: 96 dpi and no comments";
+  EXPECT_TRUE(log.texts.empty()) << "on screen the turned bitmap alone";
   EXPECT_NE(InkBounds(canvas.portBits), Rect{});
 
   area.chartDrawing.recordingPicture = true;
@@ -200,6 +207,8 @@ TEST(ChartDrawing, RotatedTextWritesCommentsOnlyWhileRecorded) {
   EXPECT_EQ(log.kinds, (std::vector<int16_t>{kCommentRotatedTextBegin, kCommentRotationCentre,
                                              kCommentRotatedTextEnd}));
   EXPECT_EQ(log.sizes, (std::vector<size_t>{12, 8, 0}));
+  // For a printer that turns text itself, the plain text after the centre, before the end.
+  EXPECT_EQ(log.texts, (std::vector<std::pair<std::string, size_t>>{{"Up", 2}}));
 }
 
 TEST(ChartDrawing, BitmapsTurnAQuarterEitherWay) {
@@ -281,6 +290,36 @@ TEST(ChartDrawing, ALegendAcrossStandsItsEntriesSideBySide) {
     }
   EXPECT_GT(firstRed, screen.left + 8 + TbxTextWidth("One")) << "its swatch after it";
   EXPECT_GE(lastRed, screen.right - 8 - 2) << "the last swatch at the right margin";
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// A label of a bar that runs the other way (a negative value) stands on the other side: positions
+// 1 and 2 swap, and 3 and 5; the others stay.
+TEST(ChartDrawing, AFlippedBarsDataLabelTakesTheOtherSide) {
+  const TestCanvas canvas(200, 200);
+  ChartArea area;
+  ChartRecord chart;
+  chart.part = Chart2DPart{};
+  const Rect bar{60, 40, 140, 70};
+  const LabelMetrics metrics{.ascent = 9, .lineHeight = 12};
+  const auto labelAt = [&](int position, bool flipped, bool horizontalBars) {
+    std::get<Chart2DPart>(chart.part).dataLabels.position = uint8_t(position);
+    return DrawBarDataLabel(area, flipped, horizontalBars, false, "12", metrics, nullptr, bar,
+                            chart);
+  };
+  const std::pair<int, int> sides[] = {{1, 2}, {2, 1}, {3, 5}, {5, 3}, {4, 4}, {6, 6}};
+  for (const bool horizontalBars : {false, true}) {
+    for (const auto& [position, other] : sides) {
+      SCOPED_TRACE(testing::Message() << position << (horizontalBars ? " across" : " upright"));
+      EXPECT_EQ(labelAt(position, true, horizontalBars), labelAt(other, false, horizontalBars));
+    }
+    EXPECT_NE(labelAt(1, true, horizontalBars), labelAt(1, false, horizontalBars));
+  }
 }
 
 }  // namespace

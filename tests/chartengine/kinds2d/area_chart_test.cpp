@@ -122,6 +122,7 @@ TEST(AreaChart, LyingDownTheSeriesGrowToTheRight) {
   TbxSetOrigin(-40, -10);
   ASSERT_EQ(Send(area, chart, kChartDrawPartOutlines, {}), 0);
   EXPECT_EQ(marks.At(at(2), middle), kBlackPixel) << "the middle point's handle";
+  EXPECT_EQ(marks.At(low.h, low.v), kWhitePixel) << "the marks alone, not the series again";
 }
 
 TEST(AreaChart, KeepsItsOptionsAndStoresThem) {

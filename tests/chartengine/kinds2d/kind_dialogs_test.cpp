@@ -96,5 +96,34 @@ TEST(Kind2DDialogs, EachKindTakesWhatItsDialogSetsAndACancelChangesNothing) {
   EXPECT_TRUE(host.DialogsDone());
 }
 
+
+// The area chart's options open with "vStack" enabled unless the value scale holds dates, and
+// "vProp" enabled only when, besides, the series are stacked.
+TEST(Kind2DDialogs, TheAreaOptionsEnableProportionsOnlyForStackedNumbers) {
+  ChartTestHost host;
+  ChartArea area;
+  struct Case {
+    uint8_t stackMode;
+    bool dates;
+    bool stackEnabled, proportionEnabled;
+  };
+  const Case cases[] = {{kAreaLayered, false, true, false},
+                        {kAreaStacked, false, true, true},
+                        {kAreaStacked, true, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.stackMode) << (c.dates ? " dates" : ""));
+    ChartRecord chart = Made(area, kChartArea);
+    ChartOptionsBlock options{{0, c.stackMode}};
+    ASSERT_EQ(Send(area, chart, kChartSetOptions, &options), 0);
+    if (c.dates) chart.scaleKind = kScaleDate;
+    host.ExpectDialog("ct_AreaChartOptions", {"vStack", "vProp", "vHoriz", "vOk", "vCancel"},
+                      {ChartTestHost::Cancel()});
+    EXPECT_EQ(RunDialog(area, chart), 0);
+    EXPECT_EQ(host.LastDialogItems().at("vStack").enabled, c.stackEnabled);
+    EXPECT_EQ(host.LastDialogItems().at("vProp").enabled, c.proportionEnabled);
+  }
+  EXPECT_TRUE(host.DialogsDone());
+}
+
 }  // namespace
 }  // namespace zq

@@ -52,6 +52,19 @@ TEST(LineChart, PutsEachPointInTheMiddleOfItsSlotAndStacksBySide) {
     EXPECT_EQ(points[size_t(s)].Centre().v, 100 - (reach + 5) * 10) << s;
 }
 
+// A line chart of one series has no series to name in its value tips; from two series on it has.
+TEST(LineChart, TipsNameTheSeriesFromTwoSeriesOn) {
+  ChartArea area;
+  for (const auto& [series, contents] :
+       {std::pair{std::vector<std::vector<double>>{{1, 2}}, 5},
+        std::pair{std::vector<std::vector<double>>{{1, 2}, {3, 4}}, 7}}) {
+    ChartRecord chart = ChartWithSeries(kChartLine, series);
+    chart.tips.contents = 7;
+    ASSERT_EQ(Send(area, chart, kChartSizeRecord), 0);
+    EXPECT_EQ(chart.tips.contents, contents) << series.size() << " series";
+  }
+}
+
 TEST(LineChart, DrawsLinesAndMarkersAndFindsTheSeriesAtAMarker) {
   test::ChartTestHost host;
   ChartArea area;
