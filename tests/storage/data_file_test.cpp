@@ -419,10 +419,33 @@ TEST_F(DataFileTest, NothingIsWrittenToAFileWhoseStructuresAreDistrusted) {
   EXPECT_EQ(test::ReadWholeFile(PathOf(1)), before);
 }
 
+// A table list that counts indexes but has lost the address of their list opens with none: the
+// records are whole, and the indexes are built again from the fields that ask for them.
+TEST_F(DataFileTest, IndexesCountedWithoutTheirListAreNone) {
+  constexpr size_t kTableListAddressOffset = 8;  // in the header
+  constexpr size_t kIndexListAddressOffset = 2;  // in the table list
+  Create();
+  ASSERT_EQ(file->AddDataTableDescriptor(), kNoErr);
+  ASSERT_TRUE(file->AddIndex(FieldType::kAlpha, {1, 1}));
+  ASSERT_TRUE(file->AddIndex(FieldType::kReal, {1, 2}));
+  ASSERT_EQ(file->WriteChanges(), kNoErr);
+  file.reset();
+  Bytes bytes = test::ReadWholeFile(PathOf(1));
+  const int32_t list = LoadInteger<int32_t>(&bytes[kTableListAddressOffset], kNativeOrder);
+  StoreInteger<int32_t>(&bytes[OffsetOf(list) + kIndexListAddressOffset], kNoAddress, kNativeOrder);
+  test::WriteWholeFile(PathOf(1), bytes);
+  auto opened = OpenBareDataFile(PathOf(1));
+  ASSERT_EQ(opened.GetError(), kNoErr);
+  EXPECT_EQ((*opened)->indexes.Count(), 0);
+  EXPECT_EQ((*opened)->tables.Count(), 1);
+}
+
 TEST_F(DataFileTest, CountsThatTheFileCannotHoldAreRefused) {
   Create();
   ASSERT_EQ(file->AddDataTableDescriptor(), kNoErr);
   ASSERT_TRUE(file->AddIndex(FieldType::kAlpha, {1, 1}));
+  // Room for a list of one index more than a file may have, so that only the count refuses it.
+  ASSERT_TRUE(file->Allocate(IndexDescriptor::kSize * (kMaxIndexes + 1)));
   ASSERT_EQ(file->WriteChanges(), kNoErr);
   const size_t indexList = file->tableList.indexListAddress;
   file.reset();
@@ -435,6 +458,7 @@ TEST_F(DataFileTest, CountsThatTheFileCannotHoldAreRefused) {
       {17536, 1 << 30},   // the segment's size
       {17920, 256},       // the table count
       {17920 + 6, 9000},  // the index count
+      {17920 + 6, kMaxIndexes + 1},
       {17962, 1},         // records without an address page
       {17962 + 8, 4000},  // address pages
       {indexList, kMaxIndexPages},

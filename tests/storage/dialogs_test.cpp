@@ -42,14 +42,19 @@ PROCESS_TEST(StorageDialogs, AWrongPasswordKeepsTheDialogOpen) {
 // The sample maker is given its password in UTF-8, and stores it as the dialog compares it.
 PROCESS_TEST(StorageDialogs, APasswordOfLettersBeyondASCIIOpensAsTyped) {
   const std::optional<std::string> password = SamplePasswordFromUtf8("Gr\u00FC\u00DFe");
-  ASSERT_EQ(password, "Gr\x9F\xA7" "e");
+  ASSERT_EQ(password,
+            "Gr\x9F\xA7"
+            "e");
   MakeSample(StandardSampleTables(3), {.password = *password});
-  script.WaitForWindow("Password").Type("Gr\x9F\xA7" "e\n");
+  script.WaitForWindow("Password")
+      .Type(
+          "Gr\x9F\xA7"
+          "e\n");
   ASSERT_EQ(Open(), kNoErr);
   EXPECT_EQ(gCurrentUserId, 1);
 
   EXPECT_EQ(SamplePasswordFromUtf8("\u65E5\u672C"), std::nullopt);  // no Mac Roman form
-  EXPECT_EQ(SamplePasswordFromUtf8("\xFF"), std::nullopt);            // no UTF-8
+  EXPECT_EQ(SamplePasswordFromUtf8("\xFF"), std::nullopt);          // no UTF-8
   EXPECT_EQ(SamplePasswordFromUtf8(std::string(15, 'x')), std::string(15, 'x'));
   EXPECT_EQ(SamplePasswordFromUtf8(std::string(16, 'x')), std::nullopt);
 }
@@ -63,8 +68,7 @@ PROCESS_TEST(StorageDialogs, TheListSaysWhoMayNotOpenTheDatabaseWithThisTool) {
     for (int row = 1; row <= 3; ++row) {
       const ListItem& item = *list->ItemAt(row);
       EXPECT_EQ(item.enabled, item.id != 3) << item.text.ToString();
-      EXPECT_EQ(item.text.View().ends_with("(not with this tool)"),
-                item.id == 3);
+      EXPECT_EQ(item.text.View().ends_with("(not with this tool)"), item.id == 3);
     }
   });
   script.Type("sesame\n");
@@ -110,6 +114,19 @@ PROCESS_TEST(StorageDialogs, SegmentsAreAddedRemovedAndLimited) {
   EXPECT_EQ(DataFileInUse().file->segments[2].name, "More.ZQS");
   EXPECT_EQ(DataFileInUse().file->segments[2].maximumSize, 500 * 1024);
   EXPECT_FALSE(std::filesystem::exists(folder / "Gone.ZQS"));
+}
+
+// The list shows each segment by its path, and its limit only where it has one.
+PROCESS_TEST(StorageDialogs, ASegmentIsListedWithItsLimitOnlyWhereItHasOne) {
+  OpenSample(3);
+  SegmentPlan plan(SegmentPlan::Mode::kCreate, "Sample");
+  ASSERT_TRUE(plan.Add(*TbxPathToFileSpec(folder / "New.ZQD")));
+  ASSERT_TRUE(plan.Add(*TbxPathToFileSpec(folder / "New.ZQS")));
+  plan.SetMaximum(2, 500);
+  const std::string first = plan.Entries()[1].path.ToString();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(plan.SegmentLabel(1), first);
+  EXPECT_EQ(plan.SegmentLabel(2), plan.Entries()[2].path.ToString() + "  (at most 500 KB)");
 }
 
 // The file named in the file dialog is the first of the new data file's segments; one added comes
