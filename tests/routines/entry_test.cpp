@@ -958,37 +958,45 @@ End if)m"},
   EXPECT_EQ(TableRecordCount(1), 0);
 }
 
-// As each row of a related table's subform is drawn, the table's method and then the row form's
-// method run for the display event, with the row's record current.
-PROCESS_TEST(EntryRoutines, EachSubformRowRunsTheDisplayMethodsWithItsRecord) {
-  using enum FieldType;
-  const unsigned open = kFieldEnterable | kFieldModifiable;
-  FieldDescriptor owner = SampleField("Owner", kLongint, open | kFieldAutomaticRelation);
-  owner.relatedTable = 1;
-  owner.relatedField = 1;
-  OpenWithMethods(
-      {{"PetRows",
-        "If (Code of the form event=8)\n<>drawn:=<>drawn+\"f\"+[Pets]Name+\";\"\nEnd if"},
-       {"PetsTable",
-        "If (Code of the form event=8)\n<>drawn:=<>drawn+\"t\"+[Pets]Name+\";\"\nEnd if"},
-       {"Edit", R"m(Select every record of a table([People])
+// A person (7) with phones and two pets, whose rows the person's form shows, the pets' rows
+// with the given form method and table method.
+class PetRowsTest : public EntryRoutines {
+ protected:
+  void OpenPeopleAndPets(std::string rowMethod, std::string tableMethod) {
+    using enum FieldType;
+    const unsigned open = kFieldEnterable | kFieldModifiable;
+    FieldDescriptor owner = SampleField("Owner", kLongint, open | kFieldAutomaticRelation);
+    owner.relatedTable = 1;
+    owner.relatedField = 1;
+    OpenWithMethods(
+        {{"PetRows", std::move(rowMethod)},
+         {"PetsTable", std::move(tableMethod)},
+         {"Edit", R"m(Select every record of a table([People])
 Go to the first record([People])
 Select every record of a table([Pets])
 Edit the current record([People]))m"}},
-      {{"People",
-        {SampleField("Number", kLongint, open | kFieldIndexed), SampleField("Name", kAlpha, open),
-         SampleSubtable("Phones", {SampleField("Phone", kAlpha, open)})},
-        1,
-        [](int32_t, SampleRow row) { row.Set(1, FieldValue::Longint(7)); }},
-       {"Pets", {SampleField("Name", kAlpha, open), owner}, 2, [](int32_t record, SampleRow row) {
-          row.Set(1, FieldValue::Alpha("Pet " + std::to_string(record)));
-          row.Set(2, FieldValue::Longint(7));  // the person's
-        }}});
-  constexpr int16_t kPersonForm = 20105, kPhoneRows = 20106, kPetRows = 20102;
-  InstallEntryForm(1, kPersonForm, 0);
-  InstallEntryForm(TableFields(1)->Subtable(3), kPhoneRows, 0);
-  InstallEntryForm(2, kPetRows, kFormMethodId);
-  TableFields(2)->methodId = kFormMethodId + 1;
+        {{"People",
+          {SampleField("Number", kLongint, open | kFieldIndexed), SampleField("Name", kAlpha, open),
+           SampleSubtable("Phones", {SampleField("Phone", kAlpha, open)})},
+          1,
+          [](int32_t, SampleRow row) { row.Set(1, FieldValue::Longint(7)); }},
+         {"Pets", {SampleField("Name", kAlpha, open), owner}, 2, [](int32_t record, SampleRow row) {
+            row.Set(1, FieldValue::Alpha("Pet " + std::to_string(record)));
+            row.Set(2, FieldValue::Longint(7));  // the person's
+          }}});
+    constexpr int16_t kPersonForm = 20105, kPhoneRows = 20106, kPetRows = 20102;
+    InstallEntryForm(1, kPersonForm, 0);
+    InstallEntryForm(TableFields(1)->Subtable(3), kPhoneRows, 0);
+    InstallEntryForm(2, kPetRows, kFormMethodId);
+    TableFields(2)->methodId = kFormMethodId + 1;
+  }
+};
+
+// As each row of a related table's subform is drawn, the table's method and then the row form's
+// method run for the display event, with the row's record current.
+PROCESS_TEST(PetRowsTest, EachSubformRowRunsTheDisplayMethodsWithItsRecord) {
+  OpenPeopleAndPets("If (Code of the form event=8)\n<>drawn:=<>drawn+\"f\"+[Pets]Name+\";\"\nEnd if",
+                    "If (Code of the form event=8)\n<>drawn:=<>drawn+\"t\"+[Pets]Name+\";\"\nEnd if");
   for (const bool tableMethods : {true, false}) {
     SCOPED_TRACE(tableMethods);
     const ScopedValue enabled(gTableAccess.tableMethodsEnabled, tableMethods);
@@ -1001,6 +1009,33 @@ Edit the current record([People]))m"}},
                                                        : "fPet 0;fPet 1;"));
     EXPECT_EQ(drawn.find("tPet") == drawn.npos, !tableMethods) << drawn;
   }
+}
+
+// A new pet's row takes the person's number before its load methods run, and they find its fields
+// unchanged: the row starts from what it was given, and only what they or the user set counts as
+// changed in it.
+PROCESS_TEST(PetRowsTest, ANewRowsLoadMethodsFindItsGivenFieldsUnchanged) {
+  constexpr std::string_view kSeen = R"m(If (Code of the form event=1)
+<>seen:=<>seen+Value written as text([Pets]Owner)
+If (Was the field changed([Pets]Owner))
+<>seen:=<>seen+"*"
+End if
+<>seen:=<>seen+";"
+End if)m";
+  OpenPeopleAndPets(std::string(kSeen), std::string(kSeen));
+  const ScopedValue enabled(gTableAccess.tableMethodsEnabled, true);
+  SetVariable("seen", TypedValue::Text(""));
+  script.WaitForWindow("People")
+      .ClickAt(FormUser::At("pets", {150, 30}))
+      .Click("bAdd")
+      .Type("Rex")
+      .Click("bOK");
+  ASSERT_TRUE(Run("Edit"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(std::string(FindVariable("seen").AsText()), "7;7;");  // the table's, then the form's
+  ASSERT_EQ(TableRecordCount(2), 3);
+  EXPECT_EQ(ValueOf(2, 2, 1), FieldValue::Alpha("Rex"));
+  EXPECT_EQ(ValueOf(2, 2, 2), FieldValue::Longint(7));
 }
 
 // A form of a group that the user is not in is refused with the alert, and chooses nothing.

@@ -252,12 +252,10 @@ void TakePrintEvent() {
     case kAutoKey: return CallPrintHooks(event);
     case kUpdateEvent:
     case kActivateEvent:
+      // The hooks were given every update above; the rest are the progress dialog's.
       if (forDialog) {
         const std::optional<DialogPass> pass = DispatchDialogEvent(*progress, event);
         if (pass && pass->ended) StopJob();
-      } else if (event.what == kUpdateEvent &&
-                 (event.window == gRun.hooksWindow || event.window == gCurrentWindow)) {
-        CallPrintHooks(event);
       }
       return;
     default: return;

@@ -93,8 +93,8 @@ Error DialogView::AttachWindow(Window* window) {
 
 int DialogView::AddItem(DialogItem* item, int position) {
   std::unique_ptr<DialogItem> owned(item);
-  const int index =
-      position == -1 ? items_.Add(std::move(owned)) : items_.ReplaceAt(position, std::move(owned));
+  // Any position outside the list, -1 among them, appends the item.
+  const int index = items_.ReplaceAt(position, std::move(owned));
   item->SetIndex(index);
   return index;
 }

@@ -91,6 +91,32 @@ class RecordEntryTest : public RecordEntryFixture {
   }
 };
 
+// A process's own window waits off the screen, 10000 pixels up and to the left of where it
+// belongs, until an entry runs in it: the entry brings it back there and shows it.
+PROCESS_TEST(RecordEntryTest, AnEntryBringsBackTheHiddenWindowThatItRunsIn) {
+  constexpr int kHiddenDistance = -10000;
+  const Rect place = Rect::FromSize({50, 50}, 400, 200);
+  Window* hidden = TbxNewWindow({.bounds = place.Moved(kHiddenDistance, kHiddenDistance),
+                                 .visible = false,
+                                 .definition = kZoomDocumentWindow});
+  ASSERT_NE(hidden, nullptr);
+  Rect shown;
+  bool visible = false;
+  ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
+  script.Do([&] {
+    shown = hidden->ContentRect();
+    visible = hidden->visible;
+  });
+  script.Click("bOK");
+  {
+    const ScopedValue processWindow(gCurrentWindow, hidden);
+    EXPECT_TRUE(RunRecordEntry(kPeople, {}));
+  }
+  EXPECT_EQ(shown, place);
+  EXPECT_TRUE(visible);
+  TbxDisposeWindow(hidden);
+}
+
 PROCESS_TEST(RecordEntryTest, ANewRecordIsSavedAndBecomesTheSelection) {
   ASSERT_EQ(LoadCurrentRecord(kNewRecord, kPeople), kNoErr);
   // The weight is missing, then typed as -0, which is no weight either.

@@ -494,6 +494,47 @@ PROCESS_TEST(OpenedPetsTest, ANewPetOpenedBelowTheRowsJoinsTheSelectionWhenAccep
   ExpectCleanDataFile();
 }
 
+// A subtable may be the first field of its table: an opened line goes to the lines before it as
+// to those after it.
+class FirstFieldLinesTest : public RecordEntryFixture {
+ public:
+  void EnterProcess() {
+    DialogTest::EnterProcess();
+    const unsigned open = kFieldEnterable | kFieldModifiable;
+    OpenSample({{"Lists",
+                 {SampleSubtable("Lines", {SampleField("Line", FieldType::kAlpha, open)}),
+                  SampleField("Title", FieldType::kAlpha, open)},
+                 1,
+                 [](int32_t, SampleRow row) {
+                   for (const char* line : {"one", "two", "three"})
+                     row.AddSubrecord(1).Set(1, FieldValue::Alpha(line));
+                 }}});
+    InstallForm(1, 20128);
+    InstallForm(*TableFields(1)->Subtable(1), 20121);
+    ASSERT_EQ(LoadCurrentRecord(0, 1), kNoErr);
+  }
+
+ protected:
+  static std::function<bool()> LineShown(std::string text) {
+    return [text] {
+      const EntryState* front = GetWindowEntryState(TbxFrontWindow());
+      const FieldArray* fields = TableFields(1)->Subtable(1);
+      return front && front->tableFields == fields &&
+             GetFieldValue(fields, front->recordHandle, 1).bytes == text;
+    };
+  }
+};
+
+PROCESS_TEST(FirstFieldLinesTest, AnOpenedLineMovesBackAsWellAsOn) {
+  script.ClickAt(FormUser::At("lines", {150, kZoneHeight + kZoneHeight / 2})).Click("bOpen");
+  script.WaitUntil(LineShown("one"), "the first line");
+  script.Click("bLast").WaitUntil(LineShown("three"), "the last");
+  script.Click("bPrevious").WaitUntil(LineShown("two"), "the one before");
+  script.Click("bFirst").WaitUntil(LineShown("one"), "the first again");
+  script.Click("bOK").Click("bOK");
+  EXPECT_TRUE(Enter(1));
+}
+
 // The rows' forms here have buttons under the row, which only an opened row shows: they move it to
 // another row, delete it and turn its page.
 class SubformLevelTest : public SubformRowsTest {

@@ -496,7 +496,8 @@ PROCESS_TEST(PrintJobTest, APreviewOfTwoPagesIsBrowsedAndPrintsThePageShown) {
   };
   script.WaitForWindow("Preview").Do(notePrevious).Do(noteOutline).Click("b4");  // page 1, then 2
   script.Do(notePrevious).Screenshot("print_preview").Click("b3").Do(notePrevious);
-  script.Click("b1").Click("b4").Click("b4");  // prints page 1, shows page 2, then goes past it
+  // Zooming in and out stays on page 1, which is then printed; then page 2, and past it.
+  script.Click("b5").Click("b5").Click("b1").Click("b4").Click("b4");
   for (int page = 0; page < 2; ++page) {
     ASSERT_NE(BeginPrintPageForForm(record), nullptr);
     TbxPaintRect(Rect::FromSize({72 + 144 * page, 72}, 72, 72));

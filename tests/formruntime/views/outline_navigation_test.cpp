@@ -417,6 +417,30 @@ TEST_F(OutlineNavigationTest, AnExpanderTogglesWhenReleasedOverItOrAtOnceInTheTr
   }
 }
 
+// A row's icon stands in the 16-by-16 square that ends 4 pixels before its text, level with the
+// row's top.
+TEST_F(OutlineNavigationTest, AnIconStandsInItsSquareBeforeTheText) {
+  MakeOutline(kListSelectable | kListIcons);
+  List().DeleteListItem(-1);
+  const int birds = List().InsertListItem(-1, -1, {.text = "Birds", .icon = 128});
+  const int textLeft = Lines().GetListArea().left + 3 + 16 + 4 + 20;  // after the expander's room
+  const auto inkInSquare = [&](int item) {
+    const int top = RowRect(item).top;
+    return CountPixels(window->portBits, {top, textLeft - 20, top + 16, textLeft - 4},
+                       kBlackPixel);
+  };
+  int withIcon = 0, beside = 0;
+  user.WaitTicks(1).Do([&] {
+    withIcon = inkInSquare(birds);
+    const int top = RowRect(birds).top;
+    beside = CountPixels(window->portBits, {top, textLeft - 4, top + 16, textLeft}, kBlackPixel);
+  });
+  user.Key(kEscapeKey);
+  Run();
+  EXPECT_GT(withIcon, 0);
+  EXPECT_EQ(beside, 0) << "the gap between the icon and the text";
+}
+
 // An expander shows which way its row stands: it points right while the row is closed, and down
 // once it is open.
 TEST_F(OutlineNavigationTest, AnExpanderPointsDownOnceItsRowIsOpen) {

@@ -4,6 +4,7 @@
 
 #include "forms/lists/list_samples.h"
 #include "forms/lists/visible_fields.h"
+#include "language/values/value_stream.h"
 #include "storage/structure/structure_files.h"
 #include "support/engine/database_fixture.h"
 #include "support/scoped_fault.h"
@@ -144,6 +145,42 @@ PROCESS_TEST(ListObjectTest, StoredItemsHaveTheirLayoutAndDamagedOnesAreRefused)
     nested.insert(nested.end(), record.begin(), record.end());
   nested.resize(nested.size() + 2 * (kLevels + 1));
   EXPECT_FALSE(reads(nested));
+}
+
+// A tree of 256 levels is written and read; one of 257 is refused both ways. Each level is one
+// item in the layout above, all with children but the last, and each chain ends in two zeros.
+PROCESS_TEST(ListObjectTest, TheDeepestTreeIsStoredAndADeeperOneIsRefused) {
+  Bytes record{0, 1, 0, 0, 0, 138, 0, 0, 1, 2, kFaceBold, 1, 2, 'H', 'i'};
+  record.resize(52);
+  constexpr size_t kHasChildren = 48;
+  for (const int levels : {kMaxChoiceListDepth, kMaxChoiceListDepth + 1}) {
+    SCOPED_TRACE(levels);
+    Bytes stored;
+    ListObject list;
+    ListItemChain* chain = &list.items;
+    for (int level = 1; level <= levels; ++level) {
+      record[kHasChildren] = level < levels;
+      stored.insert(stored.end(), record.begin(), record.end());
+      auto item = std::make_shared<ListItem>();
+      item->text = "Hi";
+      item->reference = 0x102;
+      item->icon = 138;
+      item->style = kFaceBold;
+      item->editable = true;
+      chain->push_back(item);
+      chain = &item->ownChildren;
+    }
+    stored.resize(stored.size() + 2 * size_t(levels));
+    const bool fits = levels <= kMaxChoiceListDepth;
+    ByteWriter out(ByteOrder::kBig);
+    EXPECT_EQ(WriteChoiceListItems(out, list.items), fits ? kNoErr : kErrBadValueStream);
+    if (fits) {
+      EXPECT_EQ(out.Finish(), stored);
+    }
+    ByteReader in(stored, ByteOrder::kBig);
+    ListItemChain read;
+    EXPECT_EQ(ReadChoiceListItems(in, read), fits ? kNoErr : kErrBadValueStream);
+  }
 }
 
 PROCESS_TEST(ListObjectTest, InvisibleTablesAndFieldsAreLeftOut) {

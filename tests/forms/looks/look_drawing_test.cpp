@@ -142,6 +142,54 @@ TEST_F(LookTest, FramesInLooksOneAndTwoLieWhereTheirVariationsPutThem) {
   }
 }
 
+// In look 3 a rectangle's raised or sunken frame is its outer pixel alone, light at the top and
+// left when raised and dark when sunken, and what lies inside starts 1 pixel in; an object frame
+// of no variation draws nothing at all.
+TEST_F(LookTest, LookThreeFramesARectangleInItsOuterPixelAndAnObjectWithoutAFrameNotAtAll) {
+  const Rect rect{10, 10, 30, 50};
+  const Pixel face = gButtonFaceRGB.ToPixel();
+  const Pixel light = gButtonHighlightRGB.ToPixel();
+  const Pixel dark = gButtonShadowRGB.ToPixel();
+  for (const LookVariation variation : {LookVariation::kRaised, LookVariation::kSunken}) {
+    const bool raised = variation == LookVariation::kRaised;
+    SCOPED_TRACE(raised);
+    const TestCanvas canvas(70, 50);
+    Draw(3, Block(kBackground, canvas.portRect));
+    LookParamBlock block = Block(kRectFrame, rect);
+    block.variation = variation;
+    EXPECT_EQ(Draw(3, block).rect, rect.Inset(1));
+    const Rect inside = rect.Inset(1);
+    EXPECT_EQ(CountPixels(canvas.portBits, inside, face), inside.Width() * inside.Height());
+    EXPECT_EQ(canvas.At(rect.left, rect.top + 5), raised ? light : dark);
+    EXPECT_EQ(canvas.At(rect.left + 5, rect.top), raised ? light : dark);
+    EXPECT_EQ(canvas.At(rect.right - 1, rect.top + 5), raised ? dark : light);
+    EXPECT_EQ(canvas.At(rect.left + 5, rect.bottom - 1), raised ? dark : light);
+  }
+  const TestCanvas canvas(70, 50);
+  Draw(3, Block(kBackground, canvas.portRect));
+  LookParamBlock block = Block(kObjectFrame, rect);
+  block.variation = LookVariation::kNone;
+  Draw(3, block);
+  EXPECT_EQ(CountPixels(canvas.portBits, canvas.portRect, face), 70 * 50);
+}
+
+// A pop-up box rings the inside of its box, 2 pixels in, only while it has the focus.
+TEST_F(LookTest, APopUpBoxRingsItsFocus) {
+  const Rect rect{10, 10, 30, 80};
+  for (const bool focused : {false, true}) {
+    const TestCanvas canvas(90, 40);
+    LookParamBlock block = Block(kPopupBox, rect);
+    block.focused = focused;
+    Draw(1, block);
+    // The box ends 2 pixels short of the rectangle, for its shadow; its inside is 1 pixel in.
+    const Rect ring{rect.top + 2, rect.left + 2, rect.bottom - 4, rect.right - 4};
+    // A grey ring: every other pixel of its left edge is black.
+    const Rect leftEdge{ring.top, ring.left, ring.bottom, ring.left + 1};
+    EXPECT_EQ(CountPixels(canvas.portBits, leftEdge, kBlackPixel), focused ? ring.Height() / 2 : 0);
+    EXPECT_EQ(CountPixels(canvas.portBits, leftEdge.Moved(1, 0).Inset(0, 1), kBlackPixel), 0);
+  }
+}
+
 // In look 3 a raised entry field's frame has a dark inner edge at its lower right and rings the
 // object 2 pixels out; any other raised object has its two strokes 1 and 2 pixels out, reaching 3
 // pixels out at the upper left.

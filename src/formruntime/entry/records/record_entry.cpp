@@ -81,7 +81,7 @@ Window* ProcessEntryWindow() {
 void PrepareEntryWindow(Window* window) {
   gCurrentWindow = window;
   TbxSetPort(window);
-  if (window->portRect.left < kHiddenWindowLimit) {
+  if (window->ContentRect().left < kHiddenWindowLimit) {
     const Rect global = window->ContentRect();
     TbxMoveWindow(window, global.left + kHiddenWindowOffset, global.top + kHiddenWindowOffset);
   }
@@ -463,7 +463,7 @@ Window* OpenFormWindow(const FormWindowRequest& request) {
     formIndex =
         kind == EntryWindowKind::kList ? DefaultOutputForm(fields) : DefaultInputForm(fields);
   const std::optional<FormListEntry> entry = GetTableForm(fields, formIndex);
-  if (formIndex <= 0 || !entry) return nullptr;
+  if (!entry) return nullptr;
   auto form = LoadForm(entry->formId);
   if (!form) return nullptr;
   const FormObjectList objects = (*form)->AllObjects();
