@@ -1,10 +1,10 @@
 #include "language/dispatch/routine_syntax.h"
 #include "language/values/variables.h"
 #include "routines/data_fixture.h"
-#include "support/scoped_fault.h"
 #include "selection/records/selection.h"
 #include "storage/records/record_helpers.h"
 #include "storage/users/users.h"
+#include "support/scoped_fault.h"
 
 namespace zq {
 namespace {
@@ -44,6 +44,11 @@ std::vector<SampleTable> Shop() {
 PROCESS_TEST(Relations, OneRelatedRecordIsFoundOrMadeOnce) {
   OpenWithMethods({}, Shop());
   LoadRoutineSyntax();
+  // A record that nobody changed is read as it was loaded.
+  RunText(
+      "Go to a record by its number([Orders]; 2)\nLoad one related by value "
+      "read([Orders]Customer)");
+  EXPECT_EQ(CurrentRecord(kCustomers), 2);
   RunText(
       "Go to a record by its number([Orders]; 1)\nLoad one related by value now([Orders]Customer)");
   EXPECT_EQ(CurrentRecord(kCustomers), 1);
@@ -359,8 +364,8 @@ PROCESS_TEST(Users, SecondTablesRefusalsAndAFailedSave) {
   // room on the disk again.
   {
     const Bytes stored = test::ReadWholeFile(StructurePath());
-    test::ScopedFault full({.calls = {SystemCall::kWrite}, .error = kErrDiskFull,
-                            .times = test::kForever});
+    test::ScopedFault full(
+        {.calls = {SystemCall::kWrite}, .error = kErrDiskFull, .times = test::kForever});
     user.errors.clear();
     EXPECT_EQ(RunForError("g:=Set properties of a group(g; \"Renamed\"; 1)"), kErrDiskFull);
     EXPECT_TRUE(std::ranges::count(user.ErrorCodes(), kErrDiskFull) >= 1);
