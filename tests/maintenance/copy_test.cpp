@@ -54,6 +54,8 @@ PROCESS_TEST(CopyTest, TheCopyOpensByItselfWithTheSameRecordsNumberedFromZero) {
 
     ASSERT_EQ(CopyTo("Copy.ZQB"), kNoErr);
     EXPECT_EQ(StructureInUse().structureName, "Copy.ZQB");
+    // The copy's own choice and help lists are in use, as after an opening.
+    EXPECT_TRUE(StructureInUse().choiceListTable && StructureInUse().helpListTable);
     EXPECT_THAT(messages, Contains("PRZQ0"));
     Close();
     EXPECT_TRUE(test::ReadWholeFile(DataPath()) == original);
