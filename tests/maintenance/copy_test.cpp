@@ -100,27 +100,43 @@ PROCESS_TEST(CopyTest, DamageIsLeftBehindAndTheIndexesStillFindTheRightRecords) 
   ExpectClean();
 }
 
-// A key of an index page that names the record just past the end of its table, whose records all
-// keep their numbers: the page cannot be translated, so the index is built again in the copy, and
-// it finds every record where the copy put it.
-PROCESS_TEST(CopyTest, AnIndexKeyPastTheLastRecordIsNotCopiedButBuiltAgain) {
-  OpenSample(150);
-  DataFile& file = *DataFileInUse().file;
-  Bytes past(sizeof(int32_t));
-  StoreInteger<int32_t>(past.data(), file.tables[file.indexes[1].path.table].recordCount,
-                        kNativeOrder);
-  // The record number of the page's first key.
-  Overwrite(file.IndexPageAddress(1, 1)->address, kIndexPageHeaderSize, past);
-  const std::vector<Records> records = AllRecords();
+// An index page that cannot be copied as it stands: a key that names the record just past the end
+// of its table, whose records all keep their numbers, cannot be translated; sizes that no page can
+// have (more keys than a page holds) leave the page unreadable. The index is built again in the
+// copy, and it finds every record where the copy put it.
+PROCESS_TEST(CopyTest, AnIndexPageThatCannotBeCopiedIsLeftAndTheIndexBuiltAgain) {
+  const struct {
+    const char* damage;
+    int32_t offset;  // in the second page of the first index
+    std::function<Bytes(const DataFile&)> bytes;
+  } cases[] = {
+      {"the first key names the record past the last", kIndexPageHeaderSize,
+       [](const DataFile& file) {
+         Bytes past(sizeof(int32_t));
+         StoreInteger<int32_t>(past.data(), file.tables[file.indexes[1].path.table].recordCount,
+                               kNativeOrder);
+         return past;
+       }},
+      {"the count of keys is past what a page holds", 2,
+       [](const DataFile&) { return test::Hex("FF FF"); }},
+  };
+  for (const auto& [damage, offset, bytes] : cases) {
+    SCOPED_TRACE(damage);
+    OpenSample(150);
+    DataFile& file = *DataFileInUse().file;
+    Overwrite(file.IndexPageAddress(1, 1)->address, offset, bytes(file));
+    const std::vector<Records> records = AllRecords();
 
-  ASSERT_EQ(CopyTo("Copy.ZQB"), kNoErr);
-  for (const int table : {kCustomers, kOrders}) {
-    EXPECT_TRUE(InOrder(RecordsOf(table)) == InOrder(records[table - 1]));
-    for (const auto& [number, data] : RecordsOf(table)) {
-      EXPECT_EQ(FindByIndex(table, ValueOf(table, number, 1).number), number);
+    ASSERT_EQ(CopyTo("Copy.ZQB"), kNoErr);
+    for (const int table : {kCustomers, kOrders}) {
+      EXPECT_TRUE(InOrder(RecordsOf(table)) == InOrder(records[table - 1]));
+      for (const auto& [number, data] : RecordsOf(table)) {
+        EXPECT_EQ(FindByIndex(table, ValueOf(table, number, 1).number), number);
+      }
     }
+    ExpectClean();
+    CloseAndEmptyFolder();
   }
-  ExpectClean();
 }
 
 PROCESS_TEST(CopyTest, NeitherAStopNorARefusalTouchesAnyFile) {

@@ -79,6 +79,11 @@ PROCESS_TEST(RebuildTest, NeedsNoHeader) {
   ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);
   EXPECT_FALSE(DataFileInUse().rebuildNeeded);
   EXPECT_TRUE(AllRecords() == records);
+  // The counters went with the table list, which the header led to. A counter is set no lower than
+  // the number of records, so that no new record is given a sequence number that one already has.
+  for (int table = 1; table <= TableCount(); ++table) {
+    EXPECT_GE(DataFileInUse().file->tables[table].sequenceNumber, TableRecordCount(table));
+  }
   ExpectClean();
 }
 
@@ -114,9 +119,21 @@ PROCESS_TEST(RebuildTest, ATableWithFewRecordsLeftIsNumberedAnew) {
 PROCESS_TEST(RebuildTest, AStopLeavesTheDatabaseAsItWas) {
   OpenSample(30);
   const auto before = FilesOnDisk();
-  for (const StringItem pass : {text::kSearchingForRecords, text::kSalvagingRecords}) {
-    StopAt(Text(pass), 10);
+  constexpr int32_t kStep = 10;
+  for (const StringItem pass :
+       {text::kSearchingForRecords, text::kSalvagingRecords, text::kFinishingTable}) {
+    SCOPED_TRACE(Text(pass));
+    bool pressed = false;
+    int32_t furthest = 0;
+    user.onProgress = [&](int32_t count, int32_t) {
+      if (!user.progressTitles.back().starts_with(Text(pass))) return false;
+      furthest = std::max(furthest, count);
+      return pressed = pressed || count >= kStep;
+    };
     EXPECT_EQ(SalvageIntoNewDataFile(), kErrUserCancelled);
+    user.onProgress = {};
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(furthest, kStep);
     EXPECT_TRUE(FilesOnDisk() == before);
     EXPECT_EQ(DataFileInUse().dataFileName, "Sample.ZQD");
   }
@@ -390,6 +407,22 @@ PROCESS_TEST(RebuildTest, ARecordOfASkippedSegmentComesBackInAnEarlierVersionAsT
             255u);
   questions.skippedRecords.clear();
   questions.misnumbered.clear();
+}
+
+// The old file is set aside under a name with the mark; one whose name bears it already keeps it.
+PROCESS_TEST(RebuildTest, AnOldFileWhoseNameBearsTheMarkKeepsIt) {
+  OpenSample(30);
+  Close();
+  std::filesystem::rename(folder / "Sample.ZQD", folder / "Old_.ZQD");
+  questions.WillChoose(folder / "Old_.ZQD");
+  ASSERT_EQ(Open(), kNoErr);
+  ASSERT_EQ(DataFileInUse().dataFileName, "Old_.ZQD");
+
+  ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);
+  EXPECT_TRUE(std::filesystem::exists(folder / "Old_.ZQD"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "Old__.ZQD"));
+  ASSERT_TRUE(gLastOutcome);
+  EXPECT_THAT(gLastOutcome->verdict, testing::EndsWith("The old data file is now Old_.ZQD."));
 }
 
 }  // namespace

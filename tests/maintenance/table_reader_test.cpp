@@ -9,6 +9,7 @@
 #include "platform/system/fault_seam.h"
 #include "platform/system/scoped.h"
 #include "selection/sort/sort.h"
+#include "shell/reporting/progress.h"
 #include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
 
@@ -207,6 +208,58 @@ PROCESS_TEST(TableReaderTest, DamageIsHandedOutAsFromOneBatch) {
     EXPECT_NE(std::ranges::count(whole, RecordState::kSound, &Handed::state), kCount);
   }
   EXPECT_FALSE(ScratchFilesRemain());
+}
+
+// A scattered batch is fetched over the first half of its stretch of the thermometer and handed
+// out over the second: the count never falls behind the records handed out, and comes to the
+// total only when the last of them is done.
+PROCESS_TEST(TableReaderTest, AFetchedBatchShowsItsTotalOnlyOnceItsLastRecordIsHandedOut) {
+  OpenScattered();
+  int32_t handed = 0;
+  std::vector<int32_t> counts;
+  user.onProgress = [&](int32_t count, int32_t) {
+    if (handed == 0) {
+      EXPECT_LE(count, kCount / 2);
+    }
+    if (handed > 0 && handed < kCount) {
+      EXPECT_GE(count, handed);
+      EXPECT_LT(count, kCount) << "with " << handed << " records handed out";
+    }
+    counts.push_back(count);
+    return false;
+  };
+  {
+    const ScopedThermometer thermometer("Reading", ThermometerKind::kForeground, "records", kCount);
+    // The whole table as one batch, which is fetched rather than put aside.
+    TableReader reader(*DataFileInUse().file, 1, TableReader::Wanted::kHeaders, kCount);
+    while (reader.Next()) ++handed;
+  }
+  user.onProgress = {};
+  EXPECT_EQ(handed, kCount);
+  EXPECT_TRUE(std::ranges::is_sorted(counts));
+  ASSERT_FALSE(counts.empty());
+  EXPECT_EQ(counts.back(), kCount);
+}
+
+// A walk of the headers alone, as the verify's, puts aside no record's data: its scratch file
+// holds less than the records' headers and data together.
+PROCESS_TEST(TableReaderTest, AWalkOfTheHeadersPutsAsideNoData) {
+  OpenScattered();
+  const size_t dataSize = ReadAll(TableReader::kBatchSize).front().data.size();
+  ASSERT_GT(dataSize, 0u);
+  std::optional<uintmax_t> scratchSize;
+  TableReader reader(*DataFileInUse().file, 1, TableReader::Wanted::kHeaders, kSmallBatch);
+  // The batches are all put aside before the first record is handed out.
+  ASSERT_TRUE(reader.Next());
+  for (const auto& entry :
+       std::filesystem::directory_iterator(TbxVolumeFolder(VolumeRef::kTemporary))) {
+    if (entry.path().extension() == ".bat") scratchSize = entry.file_size();
+  }
+  ASSERT_TRUE(scratchSize);
+  EXPECT_LT(*scratchSize, kCount * (RecordHeader::kSize + dataSize));
+  int32_t handed = 1;
+  while (reader.Next()) ++handed;
+  EXPECT_EQ(handed, kCount);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <numeric>
+
 #include "maintenance/copy/copy.h"
 #include "maintenance/maintenance_fixture.h"
 #include "maintenance/outcome.h"
@@ -91,6 +93,19 @@ PROCESS_TEST(ThermometerFramesTest, ACopyAndARebuildCountTheLiveRecordsAndTheReb
   EXPECT_EQ(TotalOf(Stages(), "Copying the records of Customers"), 1080);
   EXPECT_EQ(TotalOf(Stages(), "Copying the records of Orders"), 2400);
   EXPECT_TRUE(Stages().contains("Copying the index on Price in Products"));
+  // The pages of an index are copied one at a time, and counted so: every count from 0 to the
+  // total, in turn.
+  std::vector<int32_t> counts;
+  for (const RecordingPresenter::Frame& frame : user.frames) {
+    if (frame.stage == "Copying the index on ID in Customers" &&
+        (counts.empty() || counts.back() != frame.count)) {
+      counts.push_back(frame.count);
+    }
+  }
+  std::vector<int32_t> everyPage(TotalOf(Stages(), "Copying the index on ID in Customers") + 1);
+  std::iota(everyPage.begin(), everyPage.end(), 0);
+  EXPECT_EQ(counts, everyPage);
+  ASSERT_GT(everyPage.size(), 2u);
 
   SeeEveryStep();
   questions.WillChoose(folder / "Rebuilt.ZQD");

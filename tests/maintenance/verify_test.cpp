@@ -3,6 +3,7 @@
 #include "maintenance/record_reader.h"
 #include "maintenance/sort_table.h"
 #include "maintenance/texts.h"
+#include "maintenance/verify/records_ahead.h"
 #include "selection/sort/sort.h"
 #include "storage/access/data_access.h"
 #include "storage/records/record_delete.h"
@@ -227,6 +228,15 @@ PROCESS_TEST(VerifyTest, DamageToTheBlockStructureNamesBothPartiesAndLeadsToTheR
         {"Index [Customers]ID, page 0", text::kUnreadable}}},
       {[this] { PointOutside(DataFileInUse().file->tables[kOrders].addressIndex, 0); },
        UnreachableOrders()},
+      // The first page of the first index, in the file's one segment but past its end.
+      {[this] {
+         // The low bits of an address name its segment.
+         const int64_t past = std::filesystem::file_size(DataPath()) + kMaxSegments;
+         const BlockAddress address = MakeBlockAddress(1, int32_t(past & ~(kMaxSegments - 1)));
+         ASSERT_EQ(DataFileInUse().file->SetIndexPageAddress(1, 0, {address, 0}), kNoErr);
+         ASSERT_EQ(DataFileInUse().file->WriteChanges(), kNoErr);
+       },
+       {{"Index [Customers]ID, page 0", text::kOutsideFile}}},
   };
   for (const auto& [damage, lines] : cases) {
     OpenSample(30);
@@ -533,6 +543,56 @@ PROCESS_TEST(VerifyTest, AStopOrAFailureIsNeverCalledClean) {
   Reopen();
   EXPECT_EQ(ValueOf(kOrders, added, 1).number, 999);
   ExpectClean();
+}
+
+// The sizes of the index pages are read ahead a page of the index's address table at a time. The
+// first page of the next one is judged by its own sizes, as is the last of the first; an index
+// that runs past that page of its table is clean while it is sound.
+PROCESS_TEST(VerifyTest, IndexPagesOnEitherSideOfAPageOfTheirAddressTableAreJudgedByTheirOwnSizes) {
+  constexpr int32_t kCount = 26'000;  // some 550 pages of an index built at once
+  OpenNumbers(kCount, 7, true);
+  const int number = (*TableFields(1))[1].indexNumber;
+  ASSERT_GT(DataFileInUse().file->indexes[number].pageCount, kIndexPagesPerTablePage);
+  ExpectClean();
+
+  std::vector<std::string> lines;
+  for (const int32_t page : {kIndexPagesPerTablePage - 1, kIndexPagesPerTablePage}) {
+    Overwrite(DataFileInUse().file->IndexPageAddress(number, page)->address, 2, Hex("00 00"));
+    lines.push_back(Line("Index [Numbers]Id, page " + std::to_string(page), text::kBadKeyCount));
+  }
+  EXPECT_THAT(Verify().log, ElementsAreArray(lines));
+}
+
+// One set of worker threads works for a process at a time. While another walk holds them, the
+// verify judges the records that it reads ahead on its own thread, and finds just what it finds
+// with them, reading the file no more often: nothing in a sound file, and each damaged record once
+// in each walk.
+PROCESS_TEST(VerifyTest, WithTheWorkerThreadsTakenTheRecordsReadAheadAreJudgedAllTheSame) {
+  constexpr int32_t kCount = 5000;
+  OpenNumbers(kCount, 7);
+  const std::string dataFile(DataFileInUse().dataFileName.View());
+  // The reads of the data file by a verify that finds it clean.
+  const auto readsOfACleanVerify = [&] {
+    int reads = 0;
+    const ScopedValue hook(gFaultHook, [&](SystemCall call, std::string_view path) {
+      reads += call == SystemCall::kRead && path.find(dataFile) != path.npos;
+      return kNoErr;
+    });
+    ExpectClean();
+    return reads;
+  };
+  const int withThreads = readsOfACleanVerify();
+
+  const RecordReader bounds(*DataFileInUse().file);
+  RecordsAhead holder(*DataFileInUse().file, bounds, {});
+  ASSERT_TRUE(holder.Add(AddressOf(1, 0), 0));
+  // Handing out its batch starts the threads, which it keeps until it goes.
+  ASSERT_TRUE(holder.TakeBatch());
+  EXPECT_LE(readsOfACleanVerify(), withThreads);
+  SpoilData(1, 2047);
+  EXPECT_THAT(Verify().log,
+              ElementsAre(Line("Record 2047 of table 1 (Numbers)", text::kBadChecksum),
+                          Line("Record 2047 of table 1 (Numbers)", text::kBadChecksum)));
 }
 
 }  // namespace

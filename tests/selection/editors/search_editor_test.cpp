@@ -5,6 +5,7 @@
 #include "formruntime/dialogs/dialog_variables.h"
 #include "formruntime/entry/table_form_fixture.h"
 #include "forms/lists/choice_lists.h"
+#include "foundation/text/value_text.h"
 #include "language/values/arrays.h"
 #include "platform/ui/menus.h"
 #include "selection/editors/field_lists.h"
@@ -450,8 +451,8 @@ PROCESS_TEST(SearchEditorTest, TextsReadAndShowByTheFieldsType) {
       {"  9000000000", kInt64, Value::Int64(9'000'000'000), "9000000000"},
       {"   ", kInt64, Value::Int64(0), "0"},
       {"08:30:00", kTime, Value::Time(30'600), "08:30:00"},
-      {"7", kBoolean, Value::Boolean(true), CriterionValueToText(Value::Boolean(true), kBoolean)},
-      {"0", kBoolean, Value::Boolean(false), CriterionValueToText(Value::Boolean(false), kBoolean)},
+      {"7", kBoolean, Value::Boolean(true), BooleanToText(true).ToString()},
+      {"0", kBoolean, Value::Boolean(false), BooleanToText(false).ToString()},
       {"picture", kPicture, Value{.type = kPicture}, ""},
   };
   for (const auto& each : cases) {

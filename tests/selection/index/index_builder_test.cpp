@@ -145,6 +145,38 @@ PROCESS_TEST(IndexBuilding, ALongWaitForARecordNamesItsHolder) {
   ExpectIndexesMatchRecords();
 }
 
+// A stop while the build waits for a record that another process holds ends the build there, once
+// the user says so: it does not wait on for the holder.
+PROCESS_TEST(IndexBuilding, AStopWhileItWaitsForARecordEndsTheBuild) {
+  constexpr int kHolder = 7;
+  constexpr int kStepsBeforeTheHolderLetsGo = 1000;
+  Open();
+  AddRandomRecords(20);
+  const KeyPath path{kItems, kName};
+  ASSERT_EQ(DeleteIndexStorage(IndexOf(kName)), kNoErr);
+  Field(kName).indexNumber = AddIndexToDataFile(FieldType::kAlpha, path);
+  DataFileInUse().file->indexes[IndexOf(kName)].incomplete = true;
+
+  int steps = 0;
+  bool waiting = false;
+  user.onProgress = [&](int32_t, int32_t) {
+    if (++steps == 1) {
+      Change(3, {{kName, FieldValue::Alpha("Changed")}});
+      SetRecordLockOwner(kItems, 3, kHolder);
+    }
+    AdvanceVirtualClock(100);
+    waiting = waiting || !ProgressNote().empty();
+    if (steps > kStepsBeforeTheHolderLetsGo) ResetRecordLocks();
+    return waiting;
+  };
+  user.WillAnswer({.accepted = false, .otherButton = "bStop", .entry = {}});
+  EXPECT_NE(RebuildIndex(path, IndexOf(kName)), kNoErr);
+  user.onProgress = {};
+  EXPECT_TRUE(waiting);
+  EXPECT_LT(steps, kStepsBeforeTheHolderLetsGo);
+  ResetRecordLocks();
+}
+
 PROCESS_TEST(IndexBuilding, TheIndexingProcessStopsAsTheUserSays) {
   const struct {
     std::string button;
