@@ -237,8 +237,8 @@ PROCESS_TEST(Methods, ShowTheAlertAndGoOnAfterContinue) {
 // The alert's Edit answer stops the method once the line has run, with the stop code that no
 // error method sees. An error method whose alert the user answered Edit is not taken up again.
 PROCESS_TEST(Methods, StopAfterTheLineWhenTheAlertIsAnsweredEdit) {
-  OpenWithMethods({{"Faulty", "list{9}:=1\nafter:=1"},
-                   {"OnError", "seen:=ERROR\nlist{10}:=1\nlater:=1"}});
+  OpenWithMethods(
+      {{"Faulty", "list{9}:=1\nafter:=1"}, {"OnError", "seen:=ERROR\nlist{10}:=1\nlater:=1"}});
   SetVariableInProcess("list", V(ValueArray(ValueKind::kRealArray, 3)));
   alertAnswer = ErrorAlertChoice::kEdit;
   Run("Faulty");
@@ -341,17 +341,27 @@ End for)"});
 
 // A method of the linked form follows the line numbers that each line holds, with no keywords: a
 // condition line goes to one line when it holds and to the other when it does not.
-PROCESS_TEST(Methods, OfTheLinkedFormFollowTheirStoredLines) {
-  OpenWithMethods({{"Main", "x:=1"}});
-  MethodCode linked{.lines = TokenizeMethodText("n:=0\nn<3\nn:=n+1\ndone:=n"),
+// A method of the linked form of four lines: the first, then while the second holds the third,
+// then the fourth. Saved, and loaded again from the database.
+MethodCode SaveLinkedLoop(std::string_view start, std::string_view condition, std::string_view body,
+                          std::string_view end) {
+  MethodCode linked{.lines = TokenizeMethodText(std::string(start) + "\n" + std::string(condition) +
+                                                "\n" + std::string(body) + "\n" + std::string(end)),
                     .form = MethodForm::kLinked};
-  ASSERT_EQ(linked.lines.size(), 4u);
+  EXPECT_EQ(linked.lines.size(), 4u);
+  if (linked.lines.size() != 4) return {};
   linked.lines[0].nextLine = 2;
   linked.lines[1].isCondition = true;
   linked.lines[1].lineIfTrue = 3;
   linked.lines[1].nextLine = 4;
   linked.lines[2].nextLine = 2;
-  ASSERT_EQ(SaveMethodCode(linked), kNoErr);
+  EXPECT_EQ(SaveMethodCode(linked), kNoErr);
+  return linked;
+}
+
+PROCESS_TEST(Methods, OfTheLinkedFormFollowTheirStoredLines) {
+  OpenWithMethods({{"Main", "x:=1"}});
+  const MethodCode linked = SaveLinkedLoop("n:=0", "n<3", "n:=n+1", "done:=n");
   Reopen();
   const MethodCode loaded = LoadMethodCode(linked.methodId);
   ASSERT_EQ(loaded.form, MethodForm::kLinked);
@@ -365,16 +375,8 @@ PROCESS_TEST(Methods, OfTheLinkedFormFollowTheirStoredLines) {
 PROCESS_TEST(Methods, OfTheLinkedFormStopAtOptionAndAClick) {
   OpenWithMethods({{"Main", "x:=1"}});
   constexpr int kPasses = 1000000;
-  MethodCode linked{.lines = TokenizeMethodText("n:=0\nn<" + std::to_string(kPasses) +
-                                                "\nn:=n+1\nafter:=1"),
-                    .form = MethodForm::kLinked};
-  ASSERT_EQ(linked.lines.size(), 4u);
-  linked.lines[0].nextLine = 2;
-  linked.lines[1].isCondition = true;
-  linked.lines[1].lineIfTrue = 3;
-  linked.lines[1].nextLine = 4;
-  linked.lines[2].nextLine = 2;
-  ASSERT_EQ(SaveMethodCode(linked), kNoErr);
+  const MethodCode linked =
+      SaveLinkedLoop("n:=0", "n<" + std::to_string(kPasses), "n:=n+1", "after:=1");
   Reopen();
   const MethodCode loaded = LoadMethodCode(linked.methodId);
   test::ScriptedUser user;

@@ -117,14 +117,19 @@ PROCESS_TEST(IndexBuilding, ABuildWhileAnotherProcessSavesEndsComplete) {
   }
 }
 
+// The field's index as the build finds it: registered anew, empty and not yet complete.
+void StartANewIndexOf(const KeyPath& path) {
+  ASSERT_EQ(DeleteIndexStorage(IndexOf(path.field)), kNoErr);
+  Field(path.field).indexNumber = AddIndexToDataFile(FieldType::kAlpha, path);
+  DataFileInUse().file->indexes[IndexOf(path.field)].incomplete = true;
+}
+
 PROCESS_TEST(IndexBuilding, ALongWaitForARecordNamesItsHolder) {
   constexpr int kHolder = 7;
   Open();
   AddRandomRecords(20);
   const KeyPath path{kItems, kName};
-  ASSERT_EQ(DeleteIndexStorage(IndexOf(kName)), kNoErr);
-  Field(kName).indexNumber = AddIndexToDataFile(FieldType::kAlpha, path);
-  DataFileInUse().file->indexes[IndexOf(kName)].incomplete = true;
+  ASSERT_NO_FATAL_FAILURE(StartANewIndexOf(path));
 
   // A record saved during the build is indexed at its end.
   std::string note;
@@ -153,9 +158,7 @@ PROCESS_TEST(IndexBuilding, AStopWhileItWaitsForARecordEndsTheBuild) {
   Open();
   AddRandomRecords(20);
   const KeyPath path{kItems, kName};
-  ASSERT_EQ(DeleteIndexStorage(IndexOf(kName)), kNoErr);
-  Field(kName).indexNumber = AddIndexToDataFile(FieldType::kAlpha, path);
-  DataFileInUse().file->indexes[IndexOf(kName)].incomplete = true;
+  ASSERT_NO_FATAL_FAILURE(StartANewIndexOf(path));
 
   int steps = 0;
   bool waiting = false;
