@@ -9,6 +9,7 @@
 #include "platform/files/paths.h"
 #include "selection/sort/sort.h"
 #include "storage/access/data_access.h"
+#include "storage/access/index_requests.h"
 #include "storage/cache/flush.h"
 #include "storage/file/data_file_setup.h"
 #include "storage/open/open_data_file.h"
@@ -165,6 +166,36 @@ PROCESS_TEST(CopyTest, NeitherAStopNorARefusalTouchesAnyFile) {
   for (int table = 1; table <= TableCount(); ++table) {
     EXPECT_TRUE(InOrder(RecordsOf(table)) == InOrder(records[table - 1]));
   }
+  ExpectClean();
+}
+
+// The copy first builds the indexes that the open database still owes. A stop pressed once they
+// are built ends it there: no file of the copy is made and none of its messages is shown.
+PROCESS_TEST(CopyTest, AStopOnceTheOpenDatabaseIsSettledWritesNothing) {
+  OpenSample(30);
+  QueueIndexRebuildsOfTable(kOrders);
+  const auto before = FilesOnDisk();
+  bool stopped = false;
+  user.onProgress = [&](int32_t, int32_t) {
+    return stopped = stopped || gCurrentProcess->thermometerNesting == 1;
+  };
+  std::vector<std::string> made;
+  {
+    const ScopedValue creations(gFaultHook, [&](SystemCall call, std::string_view path) {
+      if (call == SystemCall::kCreate) made.emplace_back(path);
+      return kNoErr;
+    });
+    EXPECT_EQ(CopyTo("Copy.ZQB"), kErrUserCancelled);
+  }
+  user.onProgress = {};
+  ASSERT_TRUE(stopped);
+  EXPECT_THAT(user.progressTitles, Contains("Building the index on Date in Orders"));
+  EXPECT_TRUE(IndexQueue().indexRequests.empty());
+  EXPECT_THAT(made, testing::IsEmpty());
+  EXPECT_THAT(messages, testing::IsEmpty());
+  EXPECT_TRUE(user.errors.empty());
+  EXPECT_TRUE(FilesOnDisk() == before);
+  EXPECT_EQ(StructureInUse().structureName, "Sample.ZQB");
   ExpectClean();
 }
 

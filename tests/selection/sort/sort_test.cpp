@@ -6,6 +6,7 @@
 #include "storage/access/data_access.h"
 #include "storage/access/index_requests.h"
 #include "storage/access/transactions.h"
+#include "storage/cache/flush.h"
 #include "storage/format/record_format.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/table_descriptor.h"
@@ -293,6 +294,40 @@ PROCESS_TEST(PhysicalSort, NamesTheFirstRecordInTheNewOrderWhoseAddressIsWrong) 
                 kNoErr);
     }
     EXPECT_EQ(StoredIds(), kBefore);
+  }
+}
+
+// The checks walk the address table a page at a time; a page that can no longer be read there
+// (the cache gave it up after the sort read the keys through it) sends them back to a look at
+// each record's address. A read that fails once is got past, and the table is renumbered; a file
+// that stays unreadable is told, and every record keeps its number.
+PROCESS_TEST(PhysicalSort, AnAddressPageThatCannotBeReadAgainLosesNoRecord) {
+  const std::string checking = "Checking the records before they are renumbered";
+  for (const int failures : {1, kForever}) {
+    SCOPED_TRACE(failures);
+    Fill();
+    user.onProgress = [&](int32_t, int32_t) {
+      if (user.progressTitles.back() == "Sorting the records") PurgeCache(SIZE_MAX);
+      return false;
+    };
+    int failed = 0;
+    {
+      const ScopedValue unreadable(gFaultHook, [&](SystemCall call, std::string_view path) {
+        const bool fails = call == SystemCall::kRead && path.ends_with(".ZQD") &&
+                           user.progressTitles.back() == checking && failed < failures;
+        failed += fails;
+        return fails ? kErrIo : kNoErr;
+      });
+      const Error error = SortTableByRankAndId();
+      EXPECT_EQ(error, failures == 1 ? kNoErr : kErrIo);
+    }
+    user.onProgress = {};
+    EXPECT_GT(failed, 0) << "the page was never read again";
+    EXPECT_EQ(TakeErrors().size(), failures == 1 ? 0u : 1u);
+    EXPECT_EQ(StoredIds(), failures == 1 ? kAfter : kBefore);
+    ExpectIndexesMatchRecords();
+    Reopen();
+    EXPECT_EQ(StoredIds(), failures == 1 ? kAfter : kBefore);
   }
 }
 
