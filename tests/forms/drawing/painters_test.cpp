@@ -75,6 +75,27 @@ TEST_F(Painters, GridLinesDivideWhatIsLeftAndFollowTheOffset) {
   EXPECT_EQ(canvas.At(10, 30), kBlackPixel);
 }
 
+// A grid framed through the look has its frame in its own colour; the frame leaves the port black on
+// white, so the inner lines that follow are black.
+TEST_F(Painters, AGridFramedThroughTheLookDrawsItsInnerLinesInBlack) {
+  ShapeRecord& grid = *page.Add(Type::kGrid, {10, 10, 50, 110}).AsShape();
+  grid.gridColumns = 3;
+  grid.gridRows = 2;
+  grid.foreColor = kRed;
+  grid.lookFrameKind = static_cast<int16_t>(LookVariation::kPlain);
+  Draw();
+  EXPECT_EQ(canvas.At(9, 20), kRed) << "the frame, a pixel out";
+  EXPECT_EQ(canvas.At(110, 20), kRed) << "the frame, a pixel out";
+  std::vector<int> columns;
+  for (int h = 11; h < 109; ++h) {
+    if (canvas.At(h, 20) != kWhitePixel) columns.push_back(h);
+  }
+  EXPECT_THAT(columns, testing::ElementsAre(43, 76));
+  EXPECT_EQ(canvas.At(43, 20), kBlackPixel);
+  EXPECT_EQ(canvas.At(76, 20), kBlackPixel);
+  EXPECT_EQ(CountPixels(canvas.portBits, {30, 11, 31, 109}, kBlackPixel), 98) << "the row line";
+}
+
 TEST_F(Painters, AReversedLineStaysBetweenItsPointsAndAHiddenObjectIsNotDrawn) {
   ShapePen& pen = page.Add(Type::kLine, {50, 80, 10, 20}).AsShape()->pen;
   pen.width = pen.height = 3;
