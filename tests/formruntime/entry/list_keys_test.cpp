@@ -1,5 +1,5 @@
 // Keys in a list whose row is being edited in place, in a dialog: the methods and the dialog's
-// filter hear of the change when a key ends the edit.
+// filter hear of the change when a key ends the edit, or when the close box is clicked during it.
 
 #include <gmock/gmock.h>
 
