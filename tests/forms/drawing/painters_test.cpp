@@ -75,8 +75,8 @@ TEST_F(Painters, GridLinesDivideWhatIsLeftAndFollowTheOffset) {
   EXPECT_EQ(canvas.At(10, 30), kBlackPixel);
 }
 
-// A grid framed through the look has its frame in its own colour; the frame leaves the port black on
-// white, so the inner lines that follow are black.
+// A grid framed through the look has its frame in its own colour; the frame leaves the port black
+// on white, so the inner lines that follow are black.
 TEST_F(Painters, AGridFramedThroughTheLookDrawsItsInnerLinesInBlack) {
   ShapeRecord& grid = *page.Add(Type::kGrid, {10, 10, 50, 110}).AsShape();
   grid.gridColumns = 3;
