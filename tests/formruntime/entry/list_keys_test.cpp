@@ -1,5 +1,5 @@
 // Keys in a list whose row is being edited in place, in a dialog: the methods and the dialog's
-// filter hear of the change when a key ends the edit.
+// filter hear of the change when a key ends the edit, or when the close box is clicked during it.
 
 #include <gmock/gmock.h>
 
@@ -49,6 +49,37 @@ PROCESS_TEST(ListKeysTest, AKeyThatEndsTheEditOfARowTellsOfTheChange) {
   while (!RunModalDialogFiltered(dialog, filter).ended) continue;
   EXPECT_EQ(RowsOf(tree), "ash beechs cedar elms fir");
   EXPECT_THAT(changed, testing::ElementsAre("tTree", "tTree"));
+}
+
+// A row still being edited when the close box is clicked has changed the list: the methods hear of
+// it before the dialog is cancelled.
+PROCESS_TEST(ListKeysTest, TheCloseBoxTellsOfARowStillBeingEdited) {
+  ListObject tree;
+  tree.dialogStyle = false;
+  FillList(tree, "ash beech cedar");
+  FormDialog dialog;
+  SetDialogLong(dialog, "tTree", tree.id);
+  SetDialogLong(dialog, "tMenu", 0);
+  for (const std::string_view name : {"aTabs", "aFruit"}) {
+    TypedValue texts = NewTextArray();
+    AppendTextElement(texts, "First");
+    texts.AsArray()->current = 1;
+    SetDialogArray(dialog, name, texts);
+  }
+  SetDialogLongArray(dialog, "aCount");
+  ASSERT_TRUE(OpenDialog(dialog, "TestLists", {.closeBox = true}));
+  script.ClickAt(FormUser::At("tTree", {6, 8}));
+  script.ClickAt([&] { return dialog->window->ToGlobal(ListRowRect(tree, 2).Centre()); },
+                 kCommandKey);
+  script.Type("s").ClickAt(FormUser::FrontCloseBox());
+  std::vector<std::string> changed;
+  const DialogFilter filter = [&](DialogRecord&, const DialogFilterEvent& event) {
+    if (event.event == FormEvent::kDataChange) changed.emplace_back(event.objectName);
+  };
+  DialogPass run;
+  while (!(run = RunModalDialogFiltered(dialog, filter)).ended) continue;
+  EXPECT_TRUE(run.cancelled);
+  EXPECT_THAT(changed, testing::ElementsAre("tTree"));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/graphics/shapes.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/look_colours.h"
+#include "shell/appearance/appearance.h"
 #include "shell/process/process.h"
 #include "storage/records/record_buffer.h"
 #include "storage/structure/field_array.h"
@@ -72,6 +73,27 @@ TEST_F(Painters, GridLinesDivideWhatIsLeftAndFollowTheOffset) {
   }
   EXPECT_THAT(columns, testing::ElementsAre(0, 33, 66, 99));
   EXPECT_EQ(canvas.At(10, 30), kBlackPixel);
+}
+
+// A grid framed through the look has its frame in its own colour; the frame leaves the port black
+// on white, so the inner lines that follow are black.
+TEST_F(Painters, AGridFramedThroughTheLookDrawsItsInnerLinesInBlack) {
+  ShapeRecord& grid = *page.Add(Type::kGrid, {10, 10, 50, 110}).AsShape();
+  grid.gridColumns = 3;
+  grid.gridRows = 2;
+  grid.foreColor = kRed;
+  grid.lookFrameKind = static_cast<int16_t>(LookVariation::kPlain);
+  Draw();
+  EXPECT_EQ(canvas.At(9, 20), kRed) << "the frame, a pixel out";
+  EXPECT_EQ(canvas.At(110, 20), kRed) << "the frame, a pixel out";
+  std::vector<int> columns;
+  for (int h = 11; h < 109; ++h) {
+    if (canvas.At(h, 20) != kWhitePixel) columns.push_back(h);
+  }
+  EXPECT_THAT(columns, testing::ElementsAre(43, 76));
+  EXPECT_EQ(canvas.At(43, 20), kBlackPixel);
+  EXPECT_EQ(canvas.At(76, 20), kBlackPixel);
+  EXPECT_EQ(CountPixels(canvas.portBits, {30, 11, 31, 109}, kBlackPixel), 98) << "the row line";
 }
 
 TEST_F(Painters, AReversedLineStaysBetweenItsPointsAndAHiddenObjectIsNotDrawn) {
@@ -230,6 +252,42 @@ TEST_F(Painters, AFieldShowsItsValueAndOneThatIsNotThereNothing) {
     Draw({&fields, record.get()});
     EXPECT_TRUE(Ink().IsEmpty());
   }
+}
+
+// In the editing style a boolean field of a single label is a check box with the label beside it:
+// the look's own check box from its colour icons in the 3D look, a plain black framed box, empty
+// while there is no value, in the flat look.
+TEST_F(Painters, ABooleanFieldOfOneLabelIsACheckBoxOfTheLookInUse) {
+  constexpr int kBox = 12;
+  constexpr uint8_t kFlatPreference = 0;
+  constexpr uint8_t k3DPreference = 3;
+  FieldArray fields;
+  fields.Add({.name = "Paid", .type = FieldType::kBoolean});
+  FieldObjectRecord& field = *page.Add(Type::kField, {10, 10, 30, 110}).AsField();
+  field.fieldNumber = 1;
+  field.text = "Paid";
+  const Rect box = Rect::FromSize({10, 11}, kBox, kBox);
+  const Rect label{10, box.right + 2, 30, 110};
+  const auto draw = [&](uint8_t preference) {
+    const ScopedValue stored(gLookPreference, preference);
+    TbxFillRect(canvas.portRect, kWhitePattern);
+    DrawObjectList(page.Objects(), canvas.portRect, &fields);
+  };
+  const auto others = [&](const Rect& area) {
+    return area.Width() * area.Height() - CountPixels(canvas.portBits, area, kBlackPixel) -
+           CountPixels(canvas.portBits, area, kWhitePixel);
+  };
+
+  draw(kFlatPreference);
+  EXPECT_EQ(CountPixels(canvas.portBits, box, kBlackPixel), 4 * (kBox - 1));
+  EXPECT_EQ(CountPixels(canvas.portBits, box.Inset(1), kWhitePixel), (kBox - 2) * (kBox - 2));
+  EXPECT_EQ(others(box), 0);
+  EXPECT_GT(CountPixels(canvas.portBits, label, kBlackPixel), 0) << "the label";
+
+  draw(k3DPreference);
+  EXPECT_GT(others(box), 0) << "the icon's shading";
+  EXPECT_LT(CountPixels(canvas.portBits, box.Inset(1), kWhitePixel), (kBox - 2) * (kBox - 2));
+  EXPECT_GT(CountPixels(canvas.portBits, label, kBlackPixel), 0) << "the label";
 }
 
 TEST_F(Painters, TextWrapsAtWordsAndReturnsUnlessThereIsRoomForOneLineOnly) {

@@ -173,6 +173,34 @@ TEST_F(LookTest, LookThreeFramesARectangleInItsOuterPixelAndAnObjectWithoutAFram
   EXPECT_EQ(CountPixels(canvas.portBits, canvas.portRect, face), 70 * 50);
 }
 
+// An object frame of looks 1 to 3, of any variation, leaves the port black on white, whatever
+// colours the object brought: what is drawn next in the port's colours is black on white.
+TEST_F(LookTest, AnObjectFrameLeavesThePortBlackOnWhite) {
+  constexpr Pixel kRed = 0xFF0000;
+  constexpr Pixel kYellow = 0xFFFF00;
+  const Rect rect{10, 10, 30, 50};
+  const Rect next{40, 10, 46, 50};
+  for (int look = 1; look <= 3; ++look) {
+    for (int16_t variation = 0; variation <= 5; ++variation) {
+      const TestCanvas canvas(70, 50);
+      LookParamBlock block = Block(kObjectFrame, rect);
+      block.variation = LookVariation{variation};
+      block.foreground = kRed;
+      block.background = kYellow;
+      Draw(look, block);
+      const std::string what =
+          "look " + std::to_string(look) + ", variation " + std::to_string(variation);
+      TbxPenNormal();  // a dotted frame leaves its pattern: the pen is the caller's to set
+      TbxPaintRect(next);
+      EXPECT_EQ(CountPixels(canvas.portBits, next, kBlackPixel), next.Width() * next.Height())
+          << what;
+      TbxEraseRect(next);
+      EXPECT_EQ(CountPixels(canvas.portBits, next, kWhitePixel), next.Width() * next.Height())
+          << what;
+    }
+  }
+}
+
 // A pop-up box rings the inside of its box, 2 pixels in, only while it has the focus.
 TEST_F(LookTest, APopUpBoxRingsItsFocus) {
   const Rect rect{10, 10, 30, 80};
