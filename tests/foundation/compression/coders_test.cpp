@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "foundation/compression/compressed_blob.h"
 #include "foundation/compression/lz3a_coder.h"
@@ -389,6 +390,51 @@ TEST(LZSS, RefusesUnsoundStreams) {
     Bytes flipped = coded;
     flipped[bit / 8] ^= static_cast<uint8_t>(1 << (bit % 8));
     (void)ExpandLZSS(flipped, made);
+  }
+}
+
+TEST(LZSS, FoldsCodesDeeperThan16BitsIntoACompleteCode) {
+  // Frequencies in the ratio of the Fibonacci numbers make the Huffman tree a chain: n symbols
+  // reach depth n - 1. Depths up to 16 stay; deeper ones count as 16, and each unit by which the
+  // code then overflows moves a leaf from the longest length below 16 that has one down a level.
+  // The lengths go to the symbols from the least frequent up.
+  constexpr uint8_t kFolded = 16;
+  const struct {
+    const char* name;
+    std::vector<uint8_t> lengths;  // from the least frequent symbol up
+  } cases[] = {
+      {"17 symbols, 16 deep: nothing to fold",
+       {16, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+      {"18 symbols, 17 deep: one unit over",
+       {16, 16, 16, 16, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+      {"20 symbols, 19 deep: three units over",
+       {16, 16, 16, 16, 16, 16, 15, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+  };
+  constexpr int kItemSymbols = 510;
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    // The symbols sit apart in the item alphabet, each after one that does not occur.
+    std::vector<uint32_t> frequencies(kItemSymbols);
+    uint32_t a = 1, b = 1;
+    for (size_t i = 0; i < test.lengths.size(); ++i) {
+      frequencies[2 * i + 1] = a;
+      a = std::exchange(b, a + b);
+    }
+    const std::vector<uint8_t> lengths = LzssCodeLengths(frequencies);
+    ASSERT_EQ(lengths.size(), frequencies.size());
+    uint32_t kraft = 0;
+    for (size_t s = 0; s < lengths.size(); ++s) {
+      if (frequencies[s] == 0) {
+        EXPECT_EQ(lengths[s], 0) << s;
+        continue;
+      }
+      EXPECT_GE(lengths[s], 1) << s;
+      EXPECT_LE(lengths[s], kFolded) << s;
+      kraft += uint32_t{1} << (kFolded - lengths[s]);
+    }
+    EXPECT_EQ(kraft, uint32_t{1} << kFolded);  // complete: every bit string starts one code
+    for (size_t i = 0; i < test.lengths.size(); ++i)
+      EXPECT_EQ(lengths[2 * i + 1], test.lengths[i]) << i;
   }
 }
 
