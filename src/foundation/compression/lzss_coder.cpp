@@ -637,6 +637,16 @@ class LzssDecoder {
 
 Bytes CompressLZSS(ByteSpan source) { return LzssEncoder(source).Run(); }
 
+std::vector<uint8_t> LzssCodeLengths(std::span<const uint32_t> frequencies) {
+  const int n = static_cast<int>(frequencies.size());
+  // The builder keeps the frequencies of the inner nodes after those of the leaves.
+  std::vector<uint32_t> nodes(frequencies.begin(), frequencies.end());
+  nodes.resize(2 * frequencies.size());
+  Code code(n);
+  TreeBuilder(n, nodes).Build(code);
+  return code.lengths;
+}
+
 int32_t ExpandLZSS(ByteSpan payload, MutableByteSpan destination) {
   if (!LzssDecoder(payload).Run(destination)) return -1;
   return static_cast<int32_t>(destination.size());

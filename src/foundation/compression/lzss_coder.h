@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
+#include <vector>
+
 #include "platform/memory/bytes.h"
 
 namespace zq {
@@ -19,5 +23,11 @@ Bytes CompressLZSS(ByteSpan source);
 // Decodes exactly destination.size() bytes; that count, or -1 when the stream is not sound: an
 // incomplete code, a count beyond its alphabet, a run past its end, a distance before the start.
 int32_t ExpandLZSS(ByteSpan payload, MutableByteSpan destination);
+
+// The code lengths that a block gives symbols of these frequencies, as its Huffman tree makes
+// them (0 for an absent symbol, and for all when fewer than two occur): depths beyond 16 are
+// folded back to at most 16 so that the code stays complete, the least frequent symbols taking
+// the longest codes.
+std::vector<uint8_t> LzssCodeLengths(std::span<const uint32_t> frequencies);
 
 }  // namespace zq

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "foundation/compression/compressed_blob.h"
 #include "foundation/compression/lz3a_coder.h"
@@ -392,6 +395,137 @@ TEST(LZSS, RefusesUnsoundStreams) {
   }
 }
 
+TEST(LZSS, FoldsCodesDeeperThan16BitsIntoACompleteCode) {
+  // Frequencies in the ratio of the Fibonacci numbers make the Huffman tree a chain: n symbols
+  // reach depth n - 1. Depths up to 16 stay; deeper ones count as 16, and each unit by which the
+  // code then overflows moves a leaf from the longest length below 16 that has one down a level.
+  // The lengths go to the symbols from the least frequent up.
+  constexpr uint8_t kFolded = 16;
+  const struct {
+    const char* name;
+    std::vector<uint8_t> lengths;  // from the least frequent symbol up
+  } cases[] = {
+      {"17 symbols, 16 deep: nothing to fold",
+       {16, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+      {"18 symbols, 17 deep: one unit over",
+       {16, 16, 16, 16, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+      {"20 symbols, 19 deep: three units over",
+       {16, 16, 16, 16, 16, 16, 15, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+  };
+  constexpr int kItemSymbols = 510;
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    // The symbols sit apart in the item alphabet, each after one that does not occur.
+    std::vector<uint32_t> frequencies(kItemSymbols);
+    uint32_t a = 1, b = 1;
+    for (size_t i = 0; i < test.lengths.size(); ++i) {
+      frequencies[2 * i + 1] = a;
+      a = std::exchange(b, a + b);
+    }
+    const std::vector<uint8_t> lengths = LzssCodeLengths(frequencies);
+    ASSERT_EQ(lengths.size(), frequencies.size());
+    uint32_t kraft = 0;
+    for (size_t s = 0; s < lengths.size(); ++s) {
+      if (frequencies[s] == 0) {
+        EXPECT_EQ(lengths[s], 0) << s;
+        continue;
+      }
+      EXPECT_GE(lengths[s], 1) << s;
+      EXPECT_LE(lengths[s], kFolded) << s;
+      kraft += uint32_t{1} << (kFolded - lengths[s]);
+    }
+    EXPECT_EQ(kraft, uint32_t{1} << kFolded);  // complete: every bit string starts one code
+    for (size_t i = 0; i < test.lengths.size(); ++i)
+      EXPECT_EQ(lengths[2 * i + 1], test.lengths[i]) << i;
+  }
+}
+
+// Runs of bytes whose item block has a Huffman tree deeper than 16. Each byte always runs for the
+// same length, 3 for the commonest class of bytes and one more for each rarer class, and no two
+// runs of a byte are followed by the same byte: once a byte has been seen, each run of it is one
+// match of exactly its length, and the 18 lengths occur in the ratio of the Fibonacci numbers
+// (a little above it where a tie would let the tree's heap break the chain). A first block of
+// literals that never repeat three bytes, then the first run of every byte, fills the item
+// buffer exactly, so that the second block holds those matches alone. Some 34600 bytes: more
+// than a BLOB block, so that the coder is given them by itself.
+Bytes RunsInFibonacciRatio() {
+  constexpr uint32_t kRuns[] = {1634, 1010, 624, 385, 239, 147, 91, 56, 35,
+                                21,   14,   8,   5,   3,   2,   1,  1,  1};
+  constexpr uint32_t kRunsAByte = 24;
+  constexpr uint32_t kEarly = ~0u / 8;
+  constexpr size_t kShortestRun = 3;
+  constexpr size_t kBuffer = 16384, kReserve = 24;  // the coder's item buffer
+  std::vector<size_t> runLength(256);               // 0: a byte that does not run
+  std::vector<std::pair<uint32_t, uint8_t>> runs;   // the second block's: a place, a byte
+  std::mt19937 random(5);
+  int next = 1;
+  for (size_t c = 0; c < std::size(kRuns); ++c) {
+    const uint32_t bytes = std::max(1u, kRuns[c] / kRunsAByte);
+    for (uint32_t b = 0; b < bytes; ++b, ++next) {
+      runLength[static_cast<size_t>(next)] = kShortestRun + c;
+      // A rare byte runs again early, while its first run is still in the window.
+      const uint32_t places = bytes == 1 ? kEarly : ~0u;
+      for (uint32_t r = b; r < kRuns[c]; r += bytes)
+        runs.emplace_back(random() % places, static_cast<uint8_t>(next));
+    }
+  }
+  const int runBytes = next;
+  // The first run of a byte is a literal, then a match of the rest at distance 1 (literals when
+  // the rest is shorter than 3): its items' room in the buffer.
+  std::vector<size_t> firstItems;
+  for (int b = 1; b < runBytes; ++b) {
+    firstItems.push_back(1);
+    const size_t rest = runLength[static_cast<size_t>(b)] - 1;
+    if (rest >= kShortestRun) {
+      firstItems.push_back(3);
+    } else {
+      firstItems.insert(firstItems.end(), rest, 1);
+    }
+  }
+  // A group of 8 items has a flag byte; the block goes when a group finds the reserve left.
+  auto endsTheBlock = [&](size_t literals) {
+    const size_t items = literals + firstItems.size();
+    if (items % 8 != 0) return false;
+    auto used = [&](size_t count) {
+      size_t bytes = count / 8 + std::min(count, literals);
+      for (size_t i = literals; i < count; ++i) bytes += firstItems[i - literals];
+      return bytes;
+    };
+    return kBuffer - used(items) <= kReserve && kBuffer - used(items - 8) > kReserve;
+  };
+  size_t literals = 0;
+  while (!endsTheBlock(literals)) ++literals;
+
+  Bytes out;
+  std::set<uint32_t> seen;  // three bytes of the literals; two bytes where runs meet
+  while (out.size() < literals) {
+    const auto byte = static_cast<uint8_t>(random());
+    const size_t n = out.size();
+    if (n > 0 && byte == out[n - 1]) continue;
+    if (n >= 2 &&
+        !seen.insert(uint32_t{out[n - 2]} << 16 | uint32_t{out[n - 1]} << 8 | byte).second)
+      continue;
+    out.push_back(byte);
+  }
+  seen.clear();
+  auto run = [&](uint8_t byte) {
+    if (!out.empty()) seen.insert(uint32_t{out.back()} << 8 | byte);
+    out.insert(out.end(), runLength[byte], byte);
+  };
+  for (int b = 1; b < runBytes; ++b) run(static_cast<uint8_t>(b));
+  std::ranges::sort(runs);
+  while (!runs.empty()) {
+    // The first run left that neither repeats the byte before nor a meeting of two bytes.
+    auto fit = std::ranges::find_if(runs, [&](const auto& place) {
+      return place.second != out.back() && !seen.contains(uint32_t{out.back()} << 8 | place.second);
+    });
+    if (fit == runs.end()) break;
+    run(fit->second);
+    runs.erase(fit);
+  }
+  return out;
+}
+
 uint16_t Crc16(ByteSpan bytes) {
   uint16_t crc = 0;
   for (const uint8_t byte : bytes) {
@@ -442,6 +576,7 @@ TEST(LZSS, AnArchiverUnpacksWhatItWrites) {
       {"mixed", Mixed(32000)},
       {"random", Random(9000)},
       {"long", Mixed(200000)},  // several blocks of items and a window that slides
+      {"deep code", RunsInFibonacciRatio()},  // codes deeper than 16 bits, folded
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.name);
