@@ -17,6 +17,19 @@ namespace {
 
 using ListKeysTest = DialogTest;
 
+// The variables of the TestLists form: its two lists, and arrays for its other objects.
+void GiveTestListsTheirValues(FormDialog& dialog, int32_t tree, int32_t menu) {
+  SetDialogLong(dialog, "tTree", tree);
+  SetDialogLong(dialog, "tMenu", menu);
+  for (const std::string_view name : {"aTabs", "aFruit"}) {
+    TypedValue texts = NewTextArray();
+    AppendTextElement(texts, "First");
+    texts.AsArray()->current = 1;
+    SetDialogArray(dialog, name, texts);
+  }
+  SetDialogLongArray(dialog, "aCount");
+}
+
 // Each key that ends the edit (an arrow, Return) tells of one change to the list, and only of one:
 // the keys typed into the row tell of none.
 PROCESS_TEST(ListKeysTest, AKeyThatEndsTheEditOfARowTellsOfTheChange) {
@@ -25,15 +38,7 @@ PROCESS_TEST(ListKeysTest, AKeyThatEndsTheEditOfARowTellsOfTheChange) {
   FillList(tree, "ash beech cedar elm fir");
   FillList(menu, "one two");
   FormDialog dialog;
-  SetDialogLong(dialog, "tTree", tree.id);
-  SetDialogLong(dialog, "tMenu", menu.id);
-  for (const std::string_view name : {"aTabs", "aFruit"}) {
-    TypedValue texts = NewTextArray();
-    AppendTextElement(texts, "First");
-    texts.AsArray()->current = 1;
-    SetDialogArray(dialog, name, texts);
-  }
-  SetDialogLongArray(dialog, "aCount");
+  GiveTestListsTheirValues(dialog, tree.id, menu.id);
   ASSERT_TRUE(OpenDialog(dialog, "TestLists"));
   const auto rowAt = [&](int row) {
     return
@@ -58,15 +63,7 @@ PROCESS_TEST(ListKeysTest, TheCloseBoxTellsOfARowStillBeingEdited) {
   tree.dialogStyle = false;
   FillList(tree, "ash beech cedar");
   FormDialog dialog;
-  SetDialogLong(dialog, "tTree", tree.id);
-  SetDialogLong(dialog, "tMenu", 0);
-  for (const std::string_view name : {"aTabs", "aFruit"}) {
-    TypedValue texts = NewTextArray();
-    AppendTextElement(texts, "First");
-    texts.AsArray()->current = 1;
-    SetDialogArray(dialog, name, texts);
-  }
-  SetDialogLongArray(dialog, "aCount");
+  GiveTestListsTheirValues(dialog, tree.id, 0);
   ASSERT_TRUE(OpenDialog(dialog, "TestLists", {.closeBox = true}));
   script.ClickAt(FormUser::At("tTree", {6, 8}));
   script.ClickAt([&] { return dialog->window->ToGlobal(ListRowRect(tree, 2).Centre()); },
