@@ -440,6 +440,32 @@ TEST_F(DataFileTest, IndexesCountedWithoutTheirListAreNone) {
   EXPECT_EQ((*opened)->tables.Count(), 1);
 }
 
+// A segment table that ends exactly where its file ends is whole; one byte short of it, it is not.
+TEST_F(DataFileTest, ASegmentTableThatEndsTheFileIsRead) {
+  constexpr size_t kSegmentTableAddressOffset = 16;  // in the header
+  Create();
+  ASSERT_EQ(file->WriteChanges(), kNoErr);
+  file.reset();
+  const Bytes sound = test::ReadWholeFile(PathOf(1));
+  const int32_t table = LoadInteger<int32_t>(&sound[kSegmentTableAddressOffset], kNativeOrder);
+  const BlockAddress atTheEnd = table - OffsetOf(table) + static_cast<int32_t>(sound.size());
+  for (const size_t cut : {0, 1}) {
+    Bytes bytes = sound;
+    bytes.insert(bytes.end(), sound.begin() + OffsetOf(table),
+                 sound.begin() + OffsetOf(table) + SegmentEntry::kSize - cut);
+    StoreInteger<int32_t>(&bytes[kSegmentTableAddressOffset], atTheEnd, kNativeOrder);
+    test::WriteWholeFile(PathOf(1), bytes);
+    auto opened = OpenBareDataFile(PathOf(1));
+    if (cut > 0) {
+      EXPECT_EQ(opened.GetError(), kErrDamagedDataFile);
+      continue;
+    }
+    ASSERT_EQ(opened.GetError(), kNoErr);
+    EXPECT_EQ((*opened)->segments.Count(), 1);
+    EXPECT_EQ((*opened)->header.segmentTableAddress, atTheEnd);
+  }
+}
+
 TEST_F(DataFileTest, CountsThatTheFileCannotHoldAreRefused) {
   Create();
   ASSERT_EQ(file->AddDataTableDescriptor(), kNoErr);
