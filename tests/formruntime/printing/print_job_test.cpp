@@ -33,8 +33,8 @@
 #include "storage/records/record_load.h"
 #include "support/engine/dialog_fixture.h"
 #include "support/outside_program.h"
-#include "support/screenshot.h"
 #include "support/scoped_fault.h"
+#include "support/screenshot.h"
 
 namespace zq {
 namespace {
@@ -564,7 +564,13 @@ PROCESS_TEST(PrintJobTest, ASecondProcessWaitsForThePrinterInAWindowOfItsOwn) {
                   {.name = "Waiter"})
                   .Ok());
   SleepTicks(600);
-  EXPECT_NE(FindWindowTitled("Printer Busy"), nullptr);
+  // A window 300 pixels wide, centred across the screen, that tells who holds the printer.
+  Window* busy = FindWindowTitled("Printer Busy");
+  ASSERT_NE(busy, nullptr);
+  const Rect content = busy->ContentRect();
+  EXPECT_EQ(content.Width(), 300);
+  EXPECT_EQ(content.left, (gScreenBits.bounds.Width() - 300) / 2);
+  EXPECT_GT(CountPixels(busy->portBits, busy->portRect, kBlackPixel), 0);
   EXPECT_FALSE(waiterPrinted);
   EXPECT_EQ(std::abs(gPrinterOwner), owner);  // negated until its first page
 
