@@ -183,6 +183,23 @@ TEST_F(DialogViewTest, ItemListSkipsUnknownTypesAndMakesShapesOfTheirPictures) {
   EXPECT_EQ(view->GetItemRect(1).Width(), TbxTextWidth("odd") + 5);
 }
 
+// Drawn straight into the window or through an offscreen image, the items show the same.
+TEST_F(DialogViewTest, ItemsDrawTheSameStraightOrOffscreen) {
+  PutForm();
+  ASSERT_EQ(Attach(), kNoErr);
+  const Rect button = view->GetItemRect(1);
+  std::vector<int> inked;
+  for (const bool offscreen : {true, false}) {
+    view->SetOffscreenDrawing(offscreen);
+    TbxSetPort(window);
+    TbxEraseRect(window->portRect);
+    view->DrawItems();
+    inked.push_back(CountPixels(window->portBits, button, kBlackPixel));
+  }
+  EXPECT_GT(inked[0], 0);
+  EXPECT_EQ(inked[1], inked[0]);
+}
+
 TEST_F(DialogViewTest, MissingOrDamagedItemListLeavesTheWindowEmpty) {
   EXPECT_EQ(Attach(), kErrResourceNotFound);
   EXPECT_EQ(view->CountItems(), 0);
