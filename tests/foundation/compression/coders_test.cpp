@@ -7,7 +7,9 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "foundation/compression/compressed_blob.h"
 #include "foundation/compression/lz3a_coder.h"
@@ -392,6 +394,43 @@ TEST(LZSS, RefusesUnsoundStreams) {
     Bytes flipped = coded;
     flipped[bit / 8] ^= static_cast<uint8_t>(1 << (bit % 8));
     (void)ExpandLZSS(flipped, made);
+  }
+}
+
+// Fields of the given widths, most significant bit first, zeros completing the last byte.
+Bytes Bits(const std::vector<std::pair<int, uint32_t>>& fields) {
+  Bytes out;
+  int used = 8;
+  for (const auto& [width, value] : fields)
+    for (int bit = width - 1; bit >= 0; --bit) {
+      if (used == 8) out.push_back(0), used = 0;
+      out.back() |= static_cast<uint8_t>(((value >> bit) & 1) << (7 - used++));
+    }
+  return out;
+}
+
+TEST(LZSS, RefusesARunOfZeroLengthsPastTheItemCount) {
+  // Two items; the lengths code has symbols 1 (a run of 3 to 18 zeros) and 3 (length 1), a bit
+  // each: its list counts 4 entries, 0 1 0, two bits skipping none, 1. The item list counts
+  // `count` entries: the bytes 0 and 1 of length 1, then, if `run`, a run of 3 zeros. No
+  // distances; the items 0 and 1 in a bit each.
+  const auto stream = [](uint32_t count, bool run) {
+    std::vector<std::pair<int, uint32_t>> fields{{16, 2}, {5, 4}, {3, 0}, {3, 1}, {3, 0},
+                                                 {2, 0},  {3, 1}, {9, count}, {1, 1}, {1, 1}};
+    if (run) fields.insert(fields.end(), {{1, 0}, {4, 0}});
+    fields.insert(fields.end(), {{4, 0}, {4, 0}, {1, 0}, {1, 1}});
+    return Bits(fields);
+  };
+  // A run that ends exactly at the count is sound; one that passes it is damage.
+  for (const auto& [count, run, sound] :
+       {std::tuple{2u, false, true}, {5u, true, true}, {4u, true, false}, {3u, true, false}}) {
+    Bytes out(2);
+    if (sound) {
+      ASSERT_EQ(ExpandLZSS(stream(count, run), out), 2) << count;
+      EXPECT_EQ(out, (Bytes{0, 1})) << count;
+    } else {
+      EXPECT_LT(ExpandLZSS(stream(count, run), out), 0) << count;
+    }
   }
 }
 
