@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "formruntime/views/dialog_view.h"
+#include "formruntime/views/list_box_item.h"
 #include "formruntime/views/list_control_calls.h"
 #include "formruntime/views/text_lines_view.h"
 #include "formruntime/views/tree_list_item.h"
@@ -522,6 +523,26 @@ TEST_F(OutlineNavigationTest, AHeaderShowsTheColumnTitlesAndTakesNoClicks) {
   user.Click(first).Key(kEscapeKey);
   Run();
   EXPECT_EQ(list.GetRelatedListItem(-1, ListRelation::kFirstSelected), row);
+}
+
+// Drawn offscreen, the items that lie where a list box draws itself are drawn into the window
+// afterwards, those too small to show anything left out.
+TEST_F(OutlineNavigationTest, OffscreenTheItemsOverAListBoxAreDrawnAfterItWhenTheyCanBe) {
+  MakeOutline(kListSelectable);
+  std::unique_ptr<DialogItem> box = View().CreateItemOfKind("LstM"_cc);
+  ASSERT_GE(box->Init(View(), {10, 210, 200, 310}, true, {}, nullptr, -1), 0);
+  box.release();
+  std::vector<TitledList*> titled;
+  for (const Rect rect : {Rect{20, 220, 39, 300}, Rect{60, 220, 120, 300}}) {
+    auto owned = std::make_unique<TitledList>();
+    titled.push_back(owned.get());
+    ASSERT_GE(owned->Init(View(), rect, true, {}, nullptr, -1), 0);
+    owned.release();
+  }
+  View().SetOffscreenDrawing(true);
+  View().DrawItems();
+  EXPECT_EQ(titled[0]->asked, 0);  // 19 pixels high
+  EXPECT_EQ(titled[1]->asked, 1);
 }
 
 // A click with the control key is the context click, which the list leaves to its item: it

@@ -415,8 +415,8 @@ TEST(LZSS, RefusesARunOfZeroLengthsPastTheItemCount) {
   // `count` entries: the bytes 0 and 1 of length 1, then, if `run`, a run of 3 zeros. No
   // distances; the items 0 and 1 in a bit each.
   const auto stream = [](uint32_t count, bool run) {
-    std::vector<std::pair<int, uint32_t>> fields{{16, 2}, {5, 4}, {3, 0}, {3, 1}, {3, 0},
-                                                 {2, 0},  {3, 1}, {9, count}, {1, 1}, {1, 1}};
+    std::vector<std::pair<int, uint32_t>> fields{
+        {16, 2}, {5, 4}, {3, 0}, {3, 1}, {3, 0}, {2, 0}, {3, 1}, {9, count}, {1, 1}, {1, 1}};
     if (run) fields.insert(fields.end(), {{1, 0}, {4, 0}});
     fields.insert(fields.end(), {{4, 0}, {4, 0}, {1, 0}, {1, 1}});
     return Bits(fields);
