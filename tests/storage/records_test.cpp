@@ -385,6 +385,33 @@ PROCESS_TEST(Records, ALargeTransactionGoesToItsFileWhichEndsWithIt) {
   EXPECT_THAT(user.ErrorCodes(), ElementsAre());
 }
 
+// Closing the database drops the transaction of every process, one too that has used none but a
+// later table: nothing of it reaches the file, and the process goes on outside a transaction.
+PROCESS_TEST(Records, ClosingTheDatabaseDropsTheTransactionsOfTheOtherProcesses) {
+  SampleTable later = Notes(2);
+  later.name = "Later";
+  OpenSample({Notes(2), later});
+  bool changed = false;
+  bool closed = false;
+  std::optional<bool> stillInTransaction;
+  ASSERT_TRUE(CreateProcess(
+                  [&] {
+                    StartTransaction();
+                    changed = ChangeRecord(2, 1, 2, Letters(20)) == kNoErr;
+                    if (YieldUntil([&] { return closed; })) stillInTransaction = InTransaction();
+                  },
+                  {.waitForStart = false})
+                  .Ok());
+  ASSERT_TRUE(YieldUntil([&] { return changed; }));
+  Close();
+  closed = true;
+  ASSERT_TRUE(YieldUntil([&] { return stillInTransaction.has_value(); }));
+  EXPECT_FALSE(*stillInTransaction);
+  ASSERT_EQ(Open(), kNoErr);
+  EXPECT_EQ(ValueOf(2, 1, 2).bytes, "");
+  EXPECT_EQ(ValueOf(2, 1, 1).number, 1);
+}
+
 // A read of a stored record that fails, after the file's own second attempt, is tried once more,
 // and counted when that succeeds.
 PROCESS_TEST(Records, AReadThatFailsIsTriedOnceMore) {
