@@ -112,7 +112,7 @@ bool ReadSerial(ChannelState& channel, MutableByteSpan buffer) {
     std::copy_n(channel.received.begin(), served, buffer.begin() + ptrdiff_t(delivered));
     channel.received.erase(channel.received.begin(), channel.received.begin() + ptrdiff_t(served));
     delivered += served;
-    if (channel.received.empty() && delivered < buffer.size()) {
+    if (channel.received.empty()) {
       const int32_t waiting = TbxSerialBytesWaiting(channel.input);
       if (waiting > 0) {
         channel.received.resize(size_t(waiting));

@@ -401,6 +401,46 @@ PROCESS_TEST(ChannelRoutines, WaitingBytesAreTakenAndTheAbortChordEndsAWait) {
   RunText("Open the channel(11)");
 }
 
+// A device that answers each look at the line with its next burst of bytes, once the last burst
+// has been read.
+class BurstingLine : public SerialDriver {
+ public:
+  explicit BurstingLine(std::vector<Bytes> bursts) : bursts_(std::move(bursts)) {}
+  Error Open(SerialPortRef) override { return kNoErr; }
+  Error Reset(SerialPortRef, uint16_t) override { return kNoErr; }
+  Error Handshake(SerialPortRef, const HandshakeRecord&) override { return kNoErr; }
+  int32_t BytesWaiting(SerialPortRef) override {
+    if (waiting_.empty() && next_ < bursts_.size()) waiting_ = bursts_[next_++];
+    return int32_t(waiting_.size());
+  }
+  Error Read(SerialPortRef, std::span<uint8_t> buffer) override {
+    if (buffer.size() > waiting_.size()) return kErrSerialIO;
+    std::copy_n(waiting_.begin(), buffer.size(), buffer.begin());
+    waiting_.erase(waiting_.begin(), waiting_.begin() + ptrdiff_t(buffer.size()));
+    return kNoErr;
+  }
+
+ private:
+  std::vector<Bytes> bursts_;
+  size_t next_ = 0;
+  Bytes waiting_;
+};
+
+// A read that empties the channel's own buffer takes into it what then waits on the line, even
+// when the read is whole: those bytes wait for the next read, and what waits on the line does not
+// count them.
+PROCESS_TEST(ChannelRoutines, AReadThatEmptiesTheBufferTakesInWhatWaitsNext) {
+  BurstingLine line({test::Hex("'ab'"), test::Hex("'cd'")});
+  const ScopedValue driver(gSerialDriver, &line);
+  RunText("Open the channel(1;3082)\nSet the channel time limit(60)\n"
+          "Read text from the channel(first;2)\nTake what waits on the channel(waiting)\n"
+          "Read text from the channel(second;2)\nsecondOK:=OK\nOpen the channel(11)");
+  EXPECT_EQ(Text("first"), "ab");
+  EXPECT_EQ(Text("waiting"), "");
+  EXPECT_EQ(Text("second"), "cd");
+  EXPECT_EQ(Real("secondOK"), 1);
+}
+
 // The channel input method runs, in a process of its own, when bytes wait on the port of the
 // process's channel, here the second one; an empty name stops it.
 using ChannelMethods = DataRoutineTest;
