@@ -665,6 +665,25 @@ PROCESS_TEST(Records, AnIndexPageThatIsNeverReleasedCostsOnlyItsIndex) {
   EXPECT_EQ(FindRecordByIndexedValue(FieldValue::Longint(5), 1, 1), 1);
 }
 
+// The flush process sleeps 600 ticks between its looks, waking once more than 600 have passed, and
+// flushes at the first look more than 3600 ticks after its last flush: the sixth, 3606 ticks on.
+PROCESS_TEST(Records, TheFlushProcessFlushesAtItsFirstLookPastTheInterval) {
+  OpenSample({Notes(3)});
+  AddRecord(1, {FieldValue::Longint(5)});
+  Scheduler().flushProcess = CreateProcess(FlushProcessMain, {}).ValueOr(kNoProcess);
+  MakeFlushDue();
+  ASSERT_TRUE(YieldUntil([] { return !gCacheDirty; }));
+  const Ticks flushed = TbxPeekTickCount();  // up to two ticks late
+  AddRecord(1, {FieldValue::Longint(6)});
+  const auto dirtyAt = [&](Ticks after) {
+    while (TbxPeekTickCount() < flushed + after) SleepTicks(1);
+    return gCacheDirty;
+  };
+  EXPECT_TRUE(dirtyAt(3601));
+  EXPECT_FALSE(dirtyAt(3609));
+  StopFlushProcess();
+}
+
 PROCESS_TEST(Records, TheFlushProcessBuildsMissingIndexesAndFlushesAtItsInterval) {
   OpenSample({Notes(3)}, {.buildsIndexes = false});
   Scheduler().flushProcess = CreateProcess(FlushProcessMain, {}).ValueOr(kNoProcess);
