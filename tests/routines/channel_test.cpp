@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <set>
 
 #include "language/dispatch/routine_syntax.h"
 #include "language/interpreter/language_processes.h"
@@ -425,6 +427,42 @@ class BurstingLine : public SerialDriver {
   size_t next_ = 0;
   Bytes waiting_;
 };
+
+// Drivers that open unless told to fail, with an error of their own; what is open is kept.
+class HalfOpenLine : public SerialDriver {
+ public:
+  std::map<SerialPortRef, Error> failures;
+  std::set<SerialPortRef> open;
+  Error Open(SerialPortRef ref) override {
+    if (failures.contains(ref)) return failures[ref];
+    open.insert(ref);
+    return kNoErr;
+  }
+  void Close(SerialPortRef ref) override { open.erase(ref); }
+  int32_t BytesWaiting(SerialPortRef) override { return 0; }
+};
+
+// When one driver of the port does not open, neither stays open, and the error told is that of the
+// driver that failed, the input's when both did.
+PROCESS_TEST(ChannelRoutines, APortWithADriverThatDoesNotOpenKeepsNeitherOpen) {
+  const SerialPortRef output = SerialOutputRef(1), input = SerialInputRef(1);
+  const struct {
+    std::map<SerialPortRef, Error> failures;
+    Error told;
+  } cases[] = {
+      {{{output, Error(-97)}}, Error(-97)},
+      {{{input, Error(-98)}}, Error(-98)},
+      {{{output, Error(-97)}, {input, Error(-98)}}, Error(-98)},
+  };
+  for (const auto& c : cases) {
+    HalfOpenLine line;
+    line.failures = c.failures;
+    const ScopedValue driver(gSerialDriver, &line);
+    EXPECT_EQ(RunForError("Open the channel(1;3082)"), c.told);
+    EXPECT_EQ(Real("OK"), 0);
+    EXPECT_TRUE(line.open.empty()) << c.told;
+  }
+}
 
 // A read that empties the channel's own buffer takes into it what then waits on the line, even
 // when the read is whole: those bytes wait for the next read, and what waits on the line does not
