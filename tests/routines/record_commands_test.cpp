@@ -136,16 +136,24 @@ PROCESS_TEST(RecordCommands, ACancelledTransactionLeavesTheFileAsItWas) {
   ExpectVerifiesClean();
 }
 
-// A method ends the transaction that it started, keeping or dropping what it saved.
+// A method ends the transaction that it started, keeping or dropping what it saved; either way the
+// selections made inside it are emptied.
 PROCESS_TEST(RecordCommands, AMethodEndsItsOwnTransaction) {
   OpenItems(2);
   RunText(
       "Start a transaction\nStart a new record\n[Items]Name:=\"Kept\"\nStore the current record\n"
+      "Select every record of a table\ninside:=Count of selected records\n"
       "Validate the transaction\nafterValidate:=Is a transaction running\n"
+      "selectedAfterValidate:=Count of selected records\n"
       "Start a transaction\nStart a new record\nStore the current record\n"
-      "Cancel the transaction\nafterCancel:=Is a transaction running");
+      "Select every record of a table\n"
+      "Cancel the transaction\nafterCancel:=Is a transaction running\n"
+      "selectedAfterCancel:=Count of selected records");
+  EXPECT_EQ(Real("inside"), 3);
   EXPECT_FALSE(Variable("afterValidate").AsBoolean());
+  EXPECT_EQ(Real("selectedAfterValidate"), 0);
   EXPECT_FALSE(Variable("afterCancel").AsBoolean());
+  EXPECT_EQ(Real("selectedAfterCancel"), 0);
   EXPECT_EQ(RecountTableRecords(kItems), 3);
   EXPECT_EQ(ValueOf(kItems, 2, 3), FieldValue::Alpha("Kept"));
   ExpectVerifiesClean();

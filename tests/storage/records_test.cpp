@@ -4,6 +4,7 @@
 #include "platform/files/paths.h"
 #include "platform/system/clock.h"
 #include "selection/records/selection.h"
+#include "shell/process/run_state.h"
 #include "storage/access/data_access.h"
 #include "storage/access/engine_locks.h"
 #include "storage/access/index_requests.h"
@@ -385,6 +386,24 @@ PROCESS_TEST(Records, ALargeTransactionGoesToItsFileWhichEndsWithIt) {
   EXPECT_THAT(user.ErrorCodes(), ElementsAre());
 }
 
+// Each transaction numbers its new records from the first transaction number again, whether the
+// one before it was cancelled or validated.
+PROCESS_TEST(Records, EachTransactionNumbersItsNewRecordsAfresh) {
+  OpenSample({Notes(1)});
+  int32_t key = 10;
+  for (const bool validates : {false, true, true}) {
+    StartTransaction();
+    EXPECT_EQ(AddRecord(1, {FieldValue::Longint(++key)}), kFirstTransactionRecord);
+    EXPECT_EQ(AddRecord(1, {FieldValue::Longint(++key)}), kFirstTransactionRecord + 1);
+    if (validates) {
+      EXPECT_EQ(ValidateTransaction(), kNoErr);
+    } else {
+      CancelTransaction();
+    }
+  }
+  EXPECT_EQ(RecountTableRecords(1), 5);
+}
+
 // Closing the database drops the transaction of every process, one too that has used none but a
 // later table: nothing of it reaches the file, and the process goes on outside a transaction.
 PROCESS_TEST(Records, ClosingTheDatabaseDropsTheTransactionsOfTheOtherProcesses) {
@@ -464,6 +483,7 @@ PROCESS_TEST(Records, TheJournalListsWhatHappenedInOrder) {
   AddRecord(1, {FieldValue::Longint(5)});
   StartTransaction();
   ASSERT_EQ(ChangeRecord(1, 1, 2, Letters(3)), kNoErr);
+  StartTransaction();  // a second start in the same process does nothing
   ASSERT_EQ(ValidateTransaction(), kNoErr);
   StartTransaction();
   ASSERT_EQ(DeleteCurrentRecord(1, 0), kNoErr);
@@ -615,6 +635,29 @@ PROCESS_TEST(Records, AFlushComesBackForWhatIsHeld) {
                   .Ok());
   EXPECT_EQ(FlushCache(), kNoErr);
   EXPECT_TRUE(ReadRecordBlock(1, 2, GetRecordAddress(2, 1).address));
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre());  // what is held is no failure to tell
+}
+
+// A flush that fails is told each time, but while the program quits, when it fails again with the
+// error already told, it is not told again.
+PROCESS_TEST(Records, WhileTheProgramQuitsAFlushFailureIsToldOnce) {
+  OpenSample({Notes(1)});
+  int32_t value = 3;
+  for (const bool quits : {false, true}) {
+    const ScopedValue quitting(gQuitRequested, quits);
+    const size_t toldBefore = user.ErrorCodes().size();
+    {
+      const test::ScopedFault failing(
+          {.calls = {SystemCall::kWrite}, .times = test::kForever, .pathHolds = "Sample.ZQD"});
+      for (size_t flush = 1; flush <= 3; ++flush) {
+        AddRecord(1, {FieldValue::Longint(++value)});
+        EXPECT_EQ(FlushCache(), kErrIo);
+        EXPECT_EQ(user.ErrorCodes().size() - toldBefore, quits ? 1 : flush) << quits << flush;
+        EXPECT_EQ(user.ErrorCodes().back(), kErrIo);
+      }
+    }
+    EXPECT_EQ(FlushCache(), kNoErr);
+  }
 }
 
 int gSelectionsPagedOut = 0;
