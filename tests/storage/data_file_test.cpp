@@ -221,6 +221,9 @@ TEST_F(DataFileTest, GrowthAddsBitmapPagesAndKeepsToTheLimits) {
   EXPECT_EQ(*file->Allocate(5000), large);
   EXPECT_EQ(*file->Allocate(5000, kFirstSegmentRegardless), 18560);
   EXPECT_EQ(file->Allocate(kMaxSegmentSize).GetError(), kErrDiskFull);
+  // Growth that adds bitmap pages claims their blocks and leaves the free ones before them free.
+  ASSERT_TRUE(file->Allocate(2'000'000, 2));
+  EXPECT_TRUE(*file->IsFree(large + 8192, 1'000'000));
   // The header and the bitmap table are never given up, whoever claims to own them.
   ASSERT_EQ(file->Free(0, 4096), kNoErr);
   EXPECT_FALSE(*file->IsFree(0, 1));
@@ -275,8 +278,16 @@ TEST_F(DataFileTest, ListsMoveWhenTheyOutgrowTheirBlocks) {
     const ScopedValue claimed(file->tables[7].recordCount, 3 * kRecordsPerAddressPage);
     EXPECT_EQ(file->RecordAddressPage(7, 2).GetError(), kErrEndOfFile);
   }
+  const BlockAddress directory = file->indexes[5].directory;
+  const BlockAddress tablePage =
+      (*file->indexes[5].addresses.Directory(*file, file->indexes[5].Place()))[0];
   ASSERT_EQ(file->DeleteIndex(5), kNoErr);
+  // Its index page, its table page and the whole of its directory are free again, and no more.
   EXPECT_TRUE(*file->IsFree(page, 1024));
+  EXPECT_TRUE(*file->IsFree(tablePage, 4096));
+  EXPECT_TRUE(*file->IsFree(directory, 2048));
+  for (const int other : {4, 6}) EXPECT_FALSE(*file->IsFree(file->indexes[other].directory, 2048));
+  EXPECT_FALSE(*file->IsFree(file->tableList.indexListAddress, 1));
   EXPECT_EQ(*file->AddIndex(FieldType::kReal, {2, 1}), 5);
 }
 
@@ -464,6 +475,28 @@ TEST_F(DataFileTest, ASegmentTableThatEndsTheFileIsRead) {
     EXPECT_EQ((*opened)->segments.Count(), 1);
     EXPECT_EQ((*opened)->header.segmentTableAddress, atTheEnd);
   }
+}
+
+// Past the end of a file cut short, only what the segment wrote there since reads as stored: two
+// writes that meet hold an item across them, and not one byte beyond.
+TEST_F(DataFileTest, PastACutOnlyWhatWasWrittenSinceIsStored) {
+  Create();
+  ASSERT_TRUE(file->Allocate(100'000));
+  ASSERT_EQ(file->WriteChanges(), kNoErr);
+  const int64_t cut = file->segments[1].size - 50'000;
+  file.reset();
+  std::filesystem::resize_file(PathOf(1), cut);
+  auto opened = OpenBareDataFile(PathOf(1));
+  ASSERT_EQ(opened.GetError(), kNoErr);
+  Segment& segment = (*opened)->segments[1];
+  EXPECT_TRUE(segment.HoldsStoredBytes(cut - 8, 8));
+  EXPECT_FALSE(segment.HoldsStoredBytes(cut - 8, 9));
+  ASSERT_EQ(segment.WriteAt(cut + 8, Bytes(8)), kNoErr);
+  ASSERT_EQ(segment.WriteAt(cut, Bytes(8)), kNoErr);
+  ASSERT_EQ(segment.WriteAt(cut + 16, Bytes(8)), kNoErr);
+  EXPECT_TRUE(segment.HoldsStoredBytes(cut - 8, 32));
+  EXPECT_FALSE(segment.HoldsStoredBytes(cut - 8, 33));
+  EXPECT_FALSE(segment.HoldsStoredBytes(cut + 32, 8));
 }
 
 TEST_F(DataFileTest, CountsThatTheFileCannotHoldAreRefused) {

@@ -251,6 +251,16 @@ TEST(PackedRecord, ReadsFixedSlotsUnderAChangedDefinition) {
   EXPECT_EQ(GetFieldValue(&now, record->get(), 2), FieldValue::Longint(412));
   EXPECT_EQ(GetFieldValue(&now, record->get(), 3), FieldValue::Integer(3));  // 2.6
   EXPECT_EQ(GetFieldValue(&now, record->get(), 4), FieldValue::Time(0));
+  // Found without unpacking: nothing for a field that the record lacks, or that is placed past its
+  // fixed data.
+  EXPECT_TRUE(std::ranges::equal(FindPackedField(stored, 2)->bytes, AsBytes("412")));
+  EXPECT_FALSE(FindPackedField(stored, 0));
+  EXPECT_FALSE(FindPackedField(stored, 4));
+  Bytes damaged = stored;
+  damaged[10] = 0x12;  // the longint ends past the fixed data
+  damaged[14] = 0x14;  // the alpha value starts there
+  EXPECT_FALSE(FindPackedField(damaged, 1));
+  EXPECT_FALSE(FindPackedField(damaged, 2));
 
   SetFieldValue(&now, **record, 5, FieldValue::Blob("x"));
   SetFieldValue(&now, **record, 1, FieldValue::Alpha(std::string(100, 'a')));

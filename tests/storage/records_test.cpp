@@ -151,6 +151,36 @@ PROCESS_TEST(Records, ADeletedRecordIsNoLongerWhatIsPushedOrSelected) {
   EXPECT_THAT(gSelectedOnly, ElementsAre(std::pair{1, kNoRecord}));
 }
 
+// The load count moves once for each replacement or release of the current record, and not for
+// an unload that finds none. The release frees this process's hold on the record, not another's.
+PROCESS_TEST(Records, EachReplacementOrReleaseMovesTheLoadCountOnce) {
+  OpenSample({Notes(3)});
+  const int own = gCurrentProcess->processNumber;
+  const TableDescriptor& state = TableState(1);
+  UnloadCurrentRecord(1);
+  const int32_t start = state.loadCount;
+  UnloadCurrentRecord(1);
+  EXPECT_EQ(state.loadCount, start);
+  ASSERT_EQ(LoadCurrentRecord(kNoRecord, 1), kNoErr);
+  EXPECT_EQ(state.loadCount, start + 1);
+
+  SetRecordLockOwner(1, 1, own);
+  ASSERT_EQ(LoadCurrentRecord(1, 1), kNoErr);
+  EXPECT_FALSE(state.readOnly);
+  EXPECT_EQ(state.loadCount, start + 2);
+  UnloadCurrentRecord(1);
+  EXPECT_EQ(state.loadCount, start + 3);
+  EXPECT_EQ(RecordLockOwner(1, 1), kNoProcess);
+
+  SetRecordLockOwner(1, 2, own + 1);
+  ASSERT_EQ(LoadCurrentRecord(2, 1), kNoErr);
+  EXPECT_TRUE(state.readOnly);
+  ASSERT_EQ(LoadCurrentRecord(kNoRecord, 1), kNoErr);
+  EXPECT_EQ(state.loadCount, start + 6);
+  EXPECT_EQ(RecordLockOwner(1, 2), own + 1);
+  SetRecordLockOwner(1, 2, kNoProcess);
+}
+
 PROCESS_TEST(Records, OneMovesOnlyWhenItsBlocksChange) {
   OpenSample({Notes(2)});
   const auto addressWith = [](size_t packedSize) {
@@ -696,6 +726,35 @@ PROCESS_TEST(Records, APurgeFreesWhatItIsAskedForAndWritesWhatItDrops) {
   for (int32_t record = 0; record < kCount; ++record) {
     EXPECT_EQ(ValueOf(1, record, 2), Letters(50)) << record;
   }
+}
+
+// An index page of the cache that only the cache knows.
+struct LoosePage : CachedIndexPage {
+  Bytes StoredBytes(ByteOrder) const override { return {}; }
+  size_t MemorySize() const override { return 100; }
+};
+
+// A purge that wants little drops what was used least: each look at a cached record or index page
+// is one more use.
+PROCESS_TEST(Records, APurgeDropsWhatWasUsedLeastFirst) {
+  constexpr int kLooseIndex = 9;  // of no index of the file
+  OpenSample({Notes(2)});
+  ASSERT_EQ(FlushCache(), kNoErr);
+  UncacheTableRecords(1);
+  UncacheIndexPages(1);
+  for (const int32_t record : {0, 1, 0}) ASSERT_TRUE(LoadRecord(record, 1).exists);
+  for (const int32_t page : {0, 1}) {
+    CacheIndexPage(page, kLooseIndex, std::make_shared<LoosePage>());
+  }
+  ASSERT_TRUE(TouchCachedIndexPage(0, kLooseIndex));
+
+  EXPECT_GE(PurgeCache(1), 1u);
+  EXPECT_TRUE(gCache.records.contains({1, 0}));
+  EXPECT_FALSE(gCache.records.contains({1, 1}));
+  EXPECT_GE(PurgeCache(1), 1u);
+  EXPECT_TRUE(gCache.pages.contains({kLooseIndex, 0}));
+  EXPECT_FALSE(gCache.pages.contains({kLooseIndex, 1}));
+  UncacheIndexPages(kLooseIndex);
 }
 
 PROCESS_TEST(Records, AnIndexPageThatIsNeverReleasedCostsOnlyItsIndex) {
