@@ -196,6 +196,29 @@ PROCESS_TEST(Records, OneMovesOnlyWhenItsBlocksChange) {
   EXPECT_TRUE(BlocksAreFree(first, 124));
 }
 
+// A record whose last block ends its segment is whole. A header that claims one byte more claims
+// past the segment's end, and the record is damaged.
+PROCESS_TEST(Records, OneThatEndsItsSegmentIsReadAndOneThatPassesItIsDamaged) {
+  constexpr int32_t kStored = 2 * kDefaultBlockSize;  // header and data
+  constexpr int32_t kLengthOffset = 10;                // in the header
+  OpenSample({Notes(1)});
+  ASSERT_EQ(ChangeRecord(1, 0, 2, Letters(kStored - RecordHeader::kSize - 24)), kNoErr);
+  ASSERT_EQ(FlushCache(), kNoErr);
+  const AddressEntry entry = GetRecordAddress(0, 1);
+  ASSERT_EQ(entry.length, kStored);
+  DataFile& file = *DataFileInUse().file;
+  ASSERT_EQ(OffsetOf(entry.address) + kStored, file.SegmentAt(entry.address)->size);
+  UncacheTableRecords(1);
+  EXPECT_EQ(ValueOf(1, 0, 2), Letters(kStored - RecordHeader::kSize - 24));
+
+  Bytes length(4);
+  StoreInteger<int32_t>(length.data(), kStored - RecordHeader::kSize + 1, kNativeOrder);
+  ASSERT_EQ(file.WriteAtRecordAddress(entry.address, length, kLengthOffset), kNoErr);
+  UncacheTableRecords(1);
+  EXPECT_EQ(LoadCurrentRecord(0, 1), kErrDamagedRecord);
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrDamagedRecord));
+}
+
 PROCESS_TEST(Records, ARefusedSaveChangesNothing) {
   SampleTable guarded = Notes(1);
   guarded.access.addGroup = 1;
