@@ -200,7 +200,7 @@ PROCESS_TEST(Records, OneMovesOnlyWhenItsBlocksChange) {
 // past the segment's end, and the record is damaged.
 PROCESS_TEST(Records, OneThatEndsItsSegmentIsReadAndOneThatPassesItIsDamaged) {
   constexpr int32_t kStored = 2 * kDefaultBlockSize;  // header and data
-  constexpr int32_t kLengthOffset = 10;                // in the header
+  constexpr int32_t kLengthOffset = 10;               // in the header
   OpenSample({Notes(1)});
   ASSERT_EQ(ChangeRecord(1, 0, 2, Letters(kStored - RecordHeader::kSize - 24)), kNoErr);
   ASSERT_EQ(FlushCache(), kNoErr);
