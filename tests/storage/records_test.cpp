@@ -21,6 +21,7 @@
 #include "storage/records/record_save.h"
 #include "storage/records/record_upkeep.h"
 #include "support/engine/database_fixture.h"
+#include "support/hex.h"
 #include "support/scoped_fault.h"
 
 namespace zq {
@@ -179,6 +180,33 @@ PROCESS_TEST(Records, EachReplacementOrReleaseMovesTheLoadCountOnce) {
   EXPECT_EQ(state.loadCount, start + 6);
   EXPECT_EQ(RecordLockOwner(1, 2), own + 1);
   SetRecordLockOwner(1, 2, kNoProcess);
+}
+
+// Each saved or deleted record moves the data file's stamp on by one, carried from its low word
+// into its high one, and marks the file as changed. Without a journal, a new identity is drawn at
+// the first change after one was asked for, and only then.
+PROCESS_TEST(Records, EachSaveOrDeletionMovesTheStampOnByOne) {
+  constexpr size_t kStampOffset = 14;  // in the table list, the high word first
+  OpenSample({Notes(2)});
+  TableListHeader& list = DataFileInUse().file->tableList;
+  list.stamp = 0xFFFFFFFF;
+  const int32_t identity = list.fileIdentity;
+  ASSERT_TRUE(list.neverChanged);
+  ASSERT_EQ(ChangeRecord(1, 0, 2, Letters(3)), kNoErr);
+  EXPECT_EQ(list.stamp, 0x100000000u);
+  EXPECT_FALSE(list.neverChanged);
+  EXPECT_EQ(list.fileIdentity, identity);
+
+  list.newIdentityWanted = true;
+  ASSERT_EQ(DeleteCurrentRecord(1, 1), kNoErr);
+  EXPECT_EQ(list.stamp, 0x100000001u);
+  EXPECT_FALSE(list.newIdentityWanted);
+  EXPECT_NE(list.fileIdentity, identity);
+  const size_t stored = OffsetOf(DataFileInUse().file->header.tableListAddress) + kStampOffset;
+  Close();
+  const Bytes bytes = test::ReadWholeFile(DataPath());
+  EXPECT_EQ(Bytes(bytes.begin() + stored, bytes.begin() + stored + 14),
+            test::Hex("01000000 01000000 00000000 00 00"));
 }
 
 PROCESS_TEST(Records, OneMovesOnlyWhenItsBlocksChange) {
