@@ -291,6 +291,25 @@ TEST_F(DataFileTest, ListsMoveWhenTheyOutgrowTheirBlocks) {
   EXPECT_EQ(*file->AddIndex(FieldType::kReal, {2, 1}), 5);
 }
 
+// The last free record of a table holds the complement of the chain's end, also when the head
+// named it already. A free record that names itself, as only damage makes one, ends the chain: its
+// number is handed out once.
+TEST_F(DataFileTest, AFreeRecordThatNamesItselfEndsTheChain) {
+  Create();
+  ASSERT_EQ(file->AddDataTableDescriptor(), kNoErr);
+  for (int32_t record = 0; record < 3; ++record) {
+    ASSERT_EQ(file->SetRecordAddress(1, record, {0x4280, 20}), kNoErr);
+    ++file->tables[1].recordCount;
+  }
+  for (int link = 0; link < 2; ++link) {
+    ASSERT_EQ(file->LinkFreeRecord(1, 1), kNoErr);
+    EXPECT_EQ(file->RecordAddress(1, 1)->address, ~17'000'000) << link;
+  }
+  ASSERT_EQ(file->SetRecordAddress(1, 1, {~1, 0}), kNoErr);
+  EXPECT_EQ(*file->TakeFreeRecordNumber(1), 1);
+  EXPECT_EQ(*file->TakeFreeRecordNumber(1), kEndOfFreeChain);
+}
+
 // Deleting an index that is free already, or a number that the list does not have, changes
 // nothing on disk and leaves the other indexes as they are.
 TEST_F(DataFileTest, DeletingAFreeOrUnknownIndexChangesNothing) {

@@ -225,7 +225,8 @@ PROCESS_TEST(Records, OneMovesOnlyWhenItsBlocksChange) {
 }
 
 // A record whose last block ends its segment is whole. A header that claims one byte more claims
-// past the segment's end, and the record is damaged.
+// past the segment's end, and one that claims less than nothing claims nothing: the record is
+// damaged.
 PROCESS_TEST(Records, OneThatEndsItsSegmentIsReadAndOneThatPassesItIsDamaged) {
   constexpr int32_t kStored = 2 * kDefaultBlockSize;  // header and data
   constexpr int32_t kLengthOffset = 10;               // in the header
@@ -239,12 +240,14 @@ PROCESS_TEST(Records, OneThatEndsItsSegmentIsReadAndOneThatPassesItIsDamaged) {
   UncacheTableRecords(1);
   EXPECT_EQ(ValueOf(1, 0, 2), Letters(kStored - RecordHeader::kSize - 24));
 
-  Bytes length(4);
-  StoreInteger<int32_t>(length.data(), kStored - RecordHeader::kSize + 1, kNativeOrder);
-  ASSERT_EQ(file.WriteAtRecordAddress(entry.address, length, kLengthOffset), kNoErr);
-  UncacheTableRecords(1);
-  EXPECT_EQ(LoadCurrentRecord(0, 1), kErrDamagedRecord);
-  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrDamagedRecord));
+  for (const int32_t claimed : {kStored - RecordHeader::kSize + 1, -1}) {
+    Bytes length(4);
+    StoreInteger<int32_t>(length.data(), claimed, kNativeOrder);
+    ASSERT_EQ(file.WriteAtRecordAddress(entry.address, length, kLengthOffset), kNoErr);
+    UncacheTableRecords(1);
+    EXPECT_EQ(LoadCurrentRecord(0, 1), kErrDamagedRecord) << claimed;
+  }
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrDamagedRecord, kErrDamagedRecord));
 }
 
 PROCESS_TEST(Records, ARefusedSaveChangesNothing) {
@@ -798,6 +801,10 @@ PROCESS_TEST(Records, APurgeDropsWhatWasUsedLeastFirst) {
     CacheIndexPage(page, kLooseIndex, std::make_shared<LoosePage>());
   }
   ASSERT_TRUE(TouchCachedIndexPage(0, kLooseIndex));
+
+  // A record saved keeps the uses of the image that it replaces.
+  ASSERT_EQ(ChangeRecord(1, 0, 2, Letters(3)), kNoErr);
+  ASSERT_EQ(FlushCache(), kNoErr);
 
   EXPECT_GE(PurgeCache(1), 1u);
   EXPECT_TRUE(gCache.records.contains({1, 0}));
