@@ -518,6 +518,23 @@ TEST_F(DataFileTest, PastACutOnlyWhatWasWrittenSinceIsStored) {
   EXPECT_FALSE(segment.HoldsStoredBytes(cut + 32, 8));
 }
 
+// A page of record addresses that the cut took away is damage, not a page of zeros that would
+// place every record of it at the start of the file.
+TEST_F(DataFileTest, AnAddressPagePastACutIsDamaged) {
+  Create();
+  ASSERT_EQ(file->AddDataTableDescriptor(), kNoErr);
+  ASSERT_EQ(file->SetRecordAddress(1, 0, {0x4280, 20}), kNoErr);
+  file->tables[1].recordCount = 1;
+  ASSERT_EQ(file->WriteChanges(), kNoErr);
+  const BlockAddress page =
+      (*file->tables[1].addresses.Directory(*file, file->tables[1].Place()))[0];
+  file.reset();
+  std::filesystem::resize_file(PathOf(1), OffsetOf(page) + 100);
+  auto opened = OpenBareDataFile(PathOf(1));
+  ASSERT_EQ(opened.GetError(), kNoErr);
+  EXPECT_EQ((*opened)->RecordAddress(1, 0).GetError(), kErrDamagedDataFile);
+}
+
 TEST_F(DataFileTest, CountsThatTheFileCannotHoldAreRefused) {
   Create();
   ASSERT_EQ(file->AddDataTableDescriptor(), kNoErr);
