@@ -380,6 +380,27 @@ TEST_F(GraphTest, AnXScaleOfNoWidthDrawsNoPoints) {
   EXPECT_EQ(record.legendCells.size(), 3) << "the legend is drawn all the same";
 }
 
+// A point whose x lies past the x scale's maximum is off the plot and not drawn, an infinite x
+// as much as a large one.
+TEST_F(GraphTest, APointPastTheXScaleIsNotDrawnEvenAtAnInfiniteX) {
+  const auto plotPixels = [](const char* third) {
+    GraphRecord record = Sample(GraphKind::kPoints);
+    record.series.resize(1);
+    record.xScaleAxis = true;
+    record.labelKind = LabelKind::kReal;
+    record.labels = {PString<21>("2"), PString<21>("4"), PString<21>(third), PString<21>("8")};
+    record.xAutoScale = false;
+    record.xMin = 0;
+    record.xMax = 10;
+    TestCanvas canvas(460, 300);
+    DrawChart(record, kGraphRect);
+    return PixelsAsText(canvas.portBits, PlotOfOneSeries(record).Inset(1));
+  };
+  const std::string offThePlot = plotPixels("99999");
+  EXPECT_TRUE(plotPixels("6") != offThePlot) << "a point on the plot is drawn";
+  EXPECT_TRUE(plotPixels("1e400") == offThePlot) << "and one at an infinite x is not";
+}
+
 // A stacked bar of one series stands as high as the bar of that series alone: each rises from
 // where the one below it ends to its own value.
 TEST_F(GraphTest, AStackedBarRisesToTheSumOfItsValues) {
