@@ -40,8 +40,8 @@ constexpr StringItem kPercentFormat{101, 2};
 constexpr FourCC kPictureType = "PICT"_cc;
 constexpr RGBColor kGridGrey{0x8000, 0x8000, 0x8000};
 
+// The whole part saturates: an infinite coordinate lies beyond the plot, and NaN gives 0.
 int Whole(double value) {
-  if (!std::isfinite(value)) return 0;
   return static_cast<int>(std::clamp<int64_t>(RealWholeToLong(value), -32768, 32767));
 }
 

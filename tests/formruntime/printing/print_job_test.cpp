@@ -29,6 +29,7 @@
 #include "shell/desktop/machine.h"
 #include "shell/process/process.h"
 #include "shell/process/scheduler.h"
+#include "shell/process/scheduler_entry.h"
 #include "shell/windows/program_window.h"
 #include "storage/records/record_load.h"
 #include "support/engine/dialog_fixture.h"
@@ -551,19 +552,26 @@ PROCESS_TEST(PrintJobTest, ASecondProcessWaitsForThePrinterInAWindowOfItsOwn) {
 
   bool waiterPrinted = false;
   int ownerSeen = 0;
-  EXPECT_TRUE(CreateProcess(
-                  [&] {
-                    gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
-                    PrintRecord own;
-                    TbxPrintDefault(own);
-                    waiterPrinted = BeginPrintPageForForm(own) != nullptr;
-                    ownerSeen = gPrinterOwner;
-                    EndPreviewPage();
-                    CancelPrintJob();
-                  },
-                  {.name = "Waiter"})
-                  .Ok());
+  const Result<int> waiter = CreateProcess(
+      [&] {
+        gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
+        PrintRecord own;
+        TbxPrintDefault(own);
+        waiterPrinted = BeginPrintPageForForm(own) != nullptr;
+        ownerSeen = gPrinterOwner;
+        EndPreviewPage();
+        CancelPrintJob();
+      },
+      {.name = "Waiter"});
+  ASSERT_TRUE(waiter.Ok());
   SleepTicks(600);
+  // It looks again every 300 ticks, asleep in between: half-way, its next look is still ahead.
+  SleepTicks(150);
+  const SchedulerEntry* entry = FindSchedulerEntry(*waiter);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->wakeTick.has_value());
+  EXPECT_GT(*entry->wakeTick, TbxPeekTickCount());
+  EXPECT_LE(*entry->wakeTick, TbxPeekTickCount() + 301);
   // A window 300 pixels wide, centred across the screen, that tells who holds the printer.
   Window* busy = FindWindowTitled("Printer Busy");
   ASSERT_NE(busy, nullptr);

@@ -285,6 +285,22 @@ TEST_F(DialogViewTest, FieldsKeepWholeLinesAndArrowsCollapseTheSelection) {
   EXPECT_EQ(user.Desktop().sounds.size(), 1u);
 }
 
+// Making the active field active again changes nothing: its selection stays as it was, where
+// activating another field selects the whole of its text.
+TEST_F(DialogViewTest, TheActiveFieldMadeActiveAgainKeepsItsSelection) {
+  PutForm();
+  ASSERT_EQ(Attach(), kNoErr);
+  TextEdit* edit = view->GetEditTextHandle(4);
+  ASSERT_NE(edit, nullptr);
+  user.Type("hello world").Do([&] {
+    TbxTESetSelect(3, 7, edit);
+    view->SetActiveTextItem(view->GetActiveTextItem());
+    EXPECT_EQ(std::pair(edit->selStart, edit->selEnd), std::pair(3, 7));
+  });
+  user.Key(kEscapeKey);
+  Run();
+}
+
 TEST_F(DialogViewTest, ClicksReachButtonsAndFields) {
   PutForm();
   ASSERT_EQ(Attach(), kNoErr);

@@ -442,26 +442,51 @@ TEST_F(OutlineNavigationTest, AnIconStandsInItsSquareBeforeTheText) {
   EXPECT_EQ(beside, 0) << "the gap between the icon and the text";
 }
 
+// With two columns a grey line stands just right of the divider down the whole list, below the
+// last row as well as beside the rows.
+TEST_F(OutlineNavigationTest, TheColumnDividerRunsDownTheWholeList) {
+  MakeOutline(kListSelectable | kListTwoColumns);
+  List().DeleteListItem(-1);
+  const int owl = List().InsertListItem(-1, -1, {.text = "owl", .text2 = "bird"});
+  int inked = 0, height = 0;
+  user.WaitTicks(1).Do([&] {
+    const int x = List().GetListColumnEdges().divider + 1;
+    const Rect below{RowRect(owl).bottom, x, Lines().GetListArea().bottom, x + 1};
+    height = below.Height();
+    inked = height - CountPixels(window->portBits, below, kWhitePixel);
+  });
+  user.Key(kEscapeKey);
+  Run();
+  EXPECT_GT(height, 40);
+  EXPECT_GE(inked, height / 2 - 1) << "every other pixel of the grey pattern";
+}
+
 // An expander shows which way its row stands: it points right while the row is closed, and down
-// once it is open.
+// once it is open. The closed triangle's left edge runs from 4 pixels above the centre to 4 below,
+// the open one's top edge from 4 pixels left of it to 4 right.
 TEST_F(OutlineNavigationTest, AnExpanderPointsDownOnceItsRowIsOpen) {
   MakeOutline(kListSelectable);
   const int parent = rows[0];
   List().InsertListItem(parent, -1, {.text = "child"});
   const Rect row = RowRect(parent);
   const Point centre{row.left + 3 + 8, row.top + 8};
-  // Only the closed triangle reaches below the centre on its left, only the open one right of it
-  // above.
+  // Only the closed triangle reaches below the centre on its left, out to its corners; only the
+  // open one right of it above, out to its top corners.
   const Point closedOnly = centre + Point{-2, 3}, openOnly = centre + Point{3, -2};
-  std::vector<std::pair<bool, bool>> inked;
+  const Point closedTop = centre + Point{-2, -4}, closedBottom = centre + Point{-2, 4};
+  const Point openLeft = centre + Point{-4, -2}, openRight = centre + Point{4, -2};
+  std::vector<std::vector<bool>> inked;
   const auto note = [&] {
     const auto ink = [&](Point at) { return PixelAt(window->portBits, at) != kWhitePixel; };
-    inked.emplace_back(ink(closedOnly), ink(openOnly));
+    inked.push_back({ink(closedOnly), ink(closedTop), ink(closedBottom),
+                     ink(closedBottom + Point{0, 1}), ink(openOnly), ink(openLeft), ink(openRight),
+                     ink(openLeft - Point{1, 0})});
   };
   user.WaitTicks(1).Do(note).Click(window->ToGlobal(centre)).WaitTicks(1).Do(note);
   user.Key(kEscapeKey);
   Run();
-  EXPECT_THAT(inked, ElementsAre(Pair(true, false), Pair(false, true)));
+  EXPECT_THAT(inked, ElementsAre(ElementsAre(true, true, true, false, false, false, false, false),
+                                 ElementsAre(false, false, false, false, true, true, true, false)));
 }
 
 // Cut, copy, paste, clear and select all go from the view to the text being edited, and to

@@ -411,6 +411,11 @@ TEST(FormLoader, SizesAndLimitsFollowTheOptions) {
     return std::vector{loaded->width, loaded->height, loaded->minWidth, loaded->maxHeight};
   };
   EXPECT_THAT(size(), ElementsAre(85, 55, 50, 32767));
+  // A width of 0 is not above 0: both sides come from the objects' extent, less the values.
+  form.options = {.width = 0, .height = 7};
+  EXPECT_THAT(size(), ElementsAre(80, 43, 50, 32767));
+  form.options = {.width = 1, .height = 7};
+  EXPECT_THAT(size(), ElementsAre(1, 7, 50, 32767));
   form.options = {.width = 3, .height = 4, .sizeObjectName = "Limit"};
   EXPECT_THAT(size(), ElementsAre(43, 34, 50, 32767));
   form.options = {.minWidth = 300,

@@ -187,6 +187,35 @@ TEST_F(GraphTest, AnXYGraphPlacesItsPointsByTheLabels) {
   EXPECT_EQ(ComputeXScale(record, scale).pixelsPerUnit, 0) << "no width: no x scale";
 }
 
+// An x scale's vertical grid is a grey line from the plot's top down to its bottom at each of its
+// ticks, and only when the graph asks for it.
+TEST_F(GraphTest, AnXScaleDrawsItsVerticalGridOnlyWhenAskedTo) {
+  const Pixel grey = RGBColor{0x8000, 0x8000, 0x8000}.ToPixel();
+  for (const bool grid : {false, true}) {
+    GraphRecord record = Sample(GraphKind::kPoints);
+    record.series.resize(1);
+    record.xScaleAxis = true;
+    record.labelKind = LabelKind::kReal;
+    record.labels = {PString<21>("1"), PString<21>("2"), PString<21>("4"), PString<21>("8")};
+    record.verticalGrid = grid;
+    const Rect plot = PlotOfOneSeries(record);
+    TestCanvas canvas(460, 300);
+    DrawChart(record, kGraphRect);
+    // The tick at 8, the last of the scale, and no other after the one at the plot's left edge.
+    std::vector<int> columns;
+    for (int h = plot.left + 1; h < plot.right - 1; ++h) {
+      if (canvas.At(h, plot.top + 1) == grey) columns.push_back(h);
+    }
+    if (!grid) {
+      EXPECT_TRUE(columns.empty());
+      continue;
+    }
+    ASSERT_EQ(columns.size(), 1u);
+    const Rect line{plot.top, columns[0], plot.bottom - 1, columns[0] + 1};
+    EXPECT_GE(CountPixels(canvas.portBits, line, grey), line.Height() - 12) << "but for a marker";
+  }
+}
+
 // The legend of a lines or points graph shows each series' marker in its 8 by 8 cell: an oval,
 // a frame, a cross from corner to corner, a plus through the middle, a filled oval, a filled
 // square, and the cross and the plus framed.
@@ -349,6 +378,27 @@ TEST_F(GraphTest, AnXScaleOfNoWidthDrawsNoPoints) {
   TestCanvas canvas(460, 300);
   DrawChart(record, kGraphRect);
   EXPECT_EQ(record.legendCells.size(), 3) << "the legend is drawn all the same";
+}
+
+// A point whose x lies past the x scale's maximum is off the plot and not drawn, an infinite x
+// as much as a large one.
+TEST_F(GraphTest, APointPastTheXScaleIsNotDrawnEvenAtAnInfiniteX) {
+  const auto plotPixels = [](const char* third) {
+    GraphRecord record = Sample(GraphKind::kPoints);
+    record.series.resize(1);
+    record.xScaleAxis = true;
+    record.labelKind = LabelKind::kReal;
+    record.labels = {PString<21>("2"), PString<21>("4"), PString<21>(third), PString<21>("8")};
+    record.xAutoScale = false;
+    record.xMin = 0;
+    record.xMax = 10;
+    TestCanvas canvas(460, 300);
+    DrawChart(record, kGraphRect);
+    return PixelsAsText(canvas.portBits, PlotOfOneSeries(record).Inset(1));
+  };
+  const std::string offThePlot = plotPixels("99999");
+  EXPECT_TRUE(plotPixels("6") != offThePlot) << "a point on the plot is drawn";
+  EXPECT_TRUE(plotPixels("1e400") == offThePlot) << "and one at an infinite x is not";
 }
 
 // A stacked bar of one series stands as high as the bar of that series alone: each rises from

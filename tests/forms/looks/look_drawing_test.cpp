@@ -241,13 +241,15 @@ TEST_F(LookTest, ARaisedObjectFrameInLookThreeTellsAnEntryFieldFromOtherObjects)
   }
 }
 
-// Which variations a frame leaves to the form's painter, in looks 1 to 3.
 // In look 3 a sunken object frame of an entry field or a scrollable area has its two-pixel edge,
 // which rings the object 2 pixels out, and any other sunken object a ring of one pixel 2 pixels
-// out that reaches 3 at the lower right.
+// out that reaches 3 at the lower right. Either way the outer ring is in shadow at the left and
+// top and lit along the bottom.
 TEST_F(LookTest, ASunkenObjectFrameInLookThreeTellsAnEntryFieldFromOtherObjects) {
   const Rect rect{10, 10, 30, 50};
   const Pixel face = gButtonFaceRGB.ToPixel();
+  const Pixel light = gButtonHighlightRGB.ToPixel();
+  const Pixel dark = gButtonShadowRGB.ToPixel();
   const std::pair<uint8_t, Rect> cases[] = {
       {uint8_t(VariableObjectKind::kEnterable), rect.Inset(-2)},
       {uint8_t(VariableObjectKind::kScrollableArea), rect.Inset(-2)},
@@ -261,6 +263,31 @@ TEST_F(LookTest, ASunkenObjectFrameInLookThreeTellsAnEntryFieldFromOtherObjects)
     block.subKind = subKind;
     Draw(3, block);
     EXPECT_EQ(InkBounds(canvas.portBits, face), bounds) << int(subKind);
+    EXPECT_EQ(canvas.At(bounds.left, rect.top + 5), dark) << int(subKind);
+    EXPECT_EQ(canvas.At(rect.left + 5, bounds.top), dark) << int(subKind);
+    EXPECT_EQ(canvas.At(rect.left + 5, bounds.bottom - 1), light) << int(subKind);
+  }
+}
+
+// A raised or sunken rectangle frame of looks 1 and 2 is drawn with the pen normal, whatever pen
+// the port had: its lines are one pixel wide.
+TEST_F(LookTest, ARectangleFrameOfLooksOneAndTwoDrawsWithThePenNormal) {
+  const Rect rect{10, 10, 30, 50};
+  for (int look = 1; look <= 2; ++look) {
+    for (const LookVariation variation : {LookVariation::kRaised, LookVariation::kSunken}) {
+      const TestCanvas canvas(70, 50);
+      ApplyColors(kLookTextColour, kLookBackColour, LookProcForNumber(look));
+      TbxPenSize(4, 4);
+      LookParamBlock block = Block(kRectFrame, rect);
+      block.variation = variation;
+      EXPECT_EQ(LookProcForNumber(look)->Draw(block), LookDrawn::kDrawn);
+      const std::string what =
+          "look " + std::to_string(look) + ", variation " + std::to_string(int(variation));
+      EXPECT_EQ(InkBounds(canvas.portBits), rect) << what;
+      const Rect middle = block.rect.Inset(2);
+      EXPECT_EQ(CountPixels(canvas.portBits, middle, kWhitePixel), middle.Width() * middle.Height())
+          << what;
+    }
   }
 }
 
@@ -300,6 +327,7 @@ TEST_F(LookTest, AGroupBoxTakesTheLooksColoursWhenEitherColourIsItsOwn) {
   }
 }
 
+// Which variations a frame leaves to the form's painter, in looks 1 to 3.
 TEST_F(LookTest, FramesLeaveTheVariationsThatTheyDoNotDrawToTheCaller) {
   using enum LookVariation;
   const std::pair<LookKind, std::vector<LookVariation>> drawnOnes[] = {
