@@ -1686,6 +1686,11 @@ TEST(ChartEditorMore, ATurnedRectangleResizesInItsOwnFrame) {
   EXPECT_EQ(box->bounds.right - box->bounds.left, start.right - start.left + 20 * kDocUnitsPerPixel)
       << "wider in its own frame";
   EXPECT_EQ(box->bounds.top - box->bounds.bottom, start.top - start.bottom);
+  // The edge that the handle did not move stays where it was on the screen: the centre moves
+  // half the drag, upwards.
+  const Point newCentre = DocToScreenPoint(area, {(box->bounds.left + box->bounds.right) / 2,
+                                                  (box->bounds.top + box->bounds.bottom) / 2});
+  EXPECT_EQ(newCentre, (centre - Point{0, 10}));
   DoEditMenuItem(area, kEditUndoItem);
   EXPECT_EQ(box->bounds, start);
 }
