@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -724,6 +725,29 @@ TEST(ChartDocument, RefusesChartDataThatDisagreesWithItself) {
   EXPECT_EQ(LoadChartDocument(target, bytes), kErrChartDocumentDamaged);
 }
 
+// A date is three 16-bit numbers, year, month and day, each turned to the document's order.
+TEST(ChartDocument, DateCategoriesKeepTheirThreeNumbersInEitherOrder) {
+  ChartArea area;
+  area.objects.push_back(ChartWithData(false));
+  ChartDataArray& dates = std::get<ChartRecord>(area.objects[0]->data).categories;
+  dates = ChartDataArray{.kind = kValueDate, .elementSize = 6, .count = 3};
+  ByteWriter native(kNativeOrder);
+  for (const int16_t number : {2026, 12, 31, 1999, 1, 2, -1, 0, 7}) native.I16(number);
+  dates.raw = native.Finish();
+  Bytes stored{0, 4, 0, 6, 0, 0, 0, 3};  // kind, element size, count
+  for (const Bytes& date : {Bytes{0x07, 0xEA, 0, 12, 0, 31}, Bytes{0x07, 0xCF, 0, 1, 0, 2},
+                            Bytes{0xFF, 0xFF, 0, 0, 0, 7}})
+    stored.insert(stored.end(), date.begin(), date.end());
+  const Bytes big = Written(area, ByteOrder::kBig);
+  EXPECT_NE(std::search(big.begin(), big.end(), stored.begin(), stored.end()), big.end());
+  for (const Bytes& bytes : {big, Written(area)}) {
+    ChartArea loaded;
+    ASSERT_EQ(LoadChartDocument(loaded, bytes), kNoErr);
+    ASSERT_EQ(loaded.objects.size(), 1u);
+    EXPECT_EQ(std::get<ChartRecord>(loaded.objects[0]->data).categories, dates);
+  }
+}
+
 // Charts keep to their kinds' handlers; until the chart engine registers one, a kind answers no
 // message, and drawing a chart draws nothing.
 TEST(ChartDocument, AChartWithoutItsKindAnswersNothing) {
@@ -816,6 +840,10 @@ TEST(ChartDocument, RefusesWhatCannotBeRightAndLeavesTheAreaAsItWas) {
   ChartArea stale;
   stale.publishedItems.push_back({1, "Gone", {42}});
   EXPECT_EQ(refused(Written(stale)), Error(-36));
+  stale.objects.push_back(NewShapeObjectRecord({}, 0));
+  stale.objects.back()->id = 1;
+  stale.publishedItems.front().objectIds = {1, 42};
+  EXPECT_EQ(refused(Written(stale)), Error(-36)) << "beside an object that is there";
 
   // Groups nested past any sensible depth.
   ChartArea deep;

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "chart/chart_area.h"
 #include "chart/objects/object_drawing.h"
 #include "chart/text/text_records.h"
+#include "chart/view/area_transform.h"
+#include "platform/graphics/draw_procs.h"
 #include "platform/graphics/picture.h"
+#include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
 #include "support/screenshot.h"
 
@@ -200,6 +207,46 @@ TEST(DrawObjects, AnAreaWithObjects) {
   EXPECT_EQ(canvas.At(25, 100), kWhitePixel) << "outside the quarter";
   EXPECT_EQ(canvas.At(90, 85), 0xFFFF00u) << "inside the triangle";
   EXPECT_EQ(canvas.At(189, 70), kBlackPixel) << "the arrow's tip";
+}
+
+// Recorded for a printer, an arrowed line goes first as a pen-less line inside the arrow
+// comments, then with its pen and its heads; the comment tells which ends carry one.
+TEST(DrawObjects, ArrowedLinesAreRecordedAsAPenlessLineInsideTheirComments) {
+  struct Log : DrawProcs {
+    void CommentProc(int16_t kind, ByteSpan data) override {
+      if (kind != kPenSizeComment) steps.push_back("comment " + std::to_string(kind));
+      DrawProcs::CommentProc(kind, data);
+    }
+    void LineProc(Point to) override {
+      const Point size = TbxGetPenState().size;
+      steps.push_back("line " + std::to_string(size.h) + "x" + std::to_string(size.v));
+      DrawProcs::LineProc(to);
+    }
+    std::vector<std::string> steps;
+  };
+  const TestCanvas canvas(100, 100);
+  for (const auto& [arrows, comment] : {std::pair<uint8_t, int16_t>{kArrowAtEnd, 170},
+                                        {kArrowAtStart, 171},
+                                        {kArrowsAtBoth, 172}}) {
+    ChartArea area;
+    auto line = NewLineObject({10 * kPixel, -50 * kPixel}, {90 * kPixel, -50 * kPixel});
+    auto& data = std::get<LineData>(line->data);
+    data.pen = SolidPen(0, 3 * kPixel);
+    data.arrows = arrows;
+    Log log;
+    {
+      const ScopedDrawProcs procs(&log);
+      const ScopedValue recording(area.drawing.recordingComments, true);
+      DrawObjectByType(area, *line);
+    }
+    ASSERT_GE(log.steps.size(), 4u) << int(arrows);
+    EXPECT_EQ(
+        std::vector<std::string>(log.steps.begin(), log.steps.begin() + 3),
+        (std::vector<std::string>{"comment " + std::to_string(comment), "line 0x0", "comment 173"}))
+        << int(arrows);
+    EXPECT_NE(std::find(log.steps.begin() + 3, log.steps.end(), "line 3x3"), log.steps.end())
+        << "then the line with its pen";
+  }
 }
 
 // A bitmap is tinted with its colour, its white left alone; a picture is played into the

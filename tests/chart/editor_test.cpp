@@ -1686,6 +1686,11 @@ TEST(ChartEditorMore, ATurnedRectangleResizesInItsOwnFrame) {
   EXPECT_EQ(box->bounds.right - box->bounds.left, start.right - start.left + 20 * kDocUnitsPerPixel)
       << "wider in its own frame";
   EXPECT_EQ(box->bounds.top - box->bounds.bottom, start.top - start.bottom);
+  // The edge that the handle did not move stays where it was on the screen: the centre moves
+  // half the drag, upwards.
+  const Point newCentre = DocToScreenPoint(area, {(box->bounds.left + box->bounds.right) / 2,
+                                                  (box->bounds.top + box->bounds.bottom) / 2});
+  EXPECT_EQ(newCentre, (centre - Point{0, 10}));
   DoEditMenuItem(area, kEditUndoItem);
   EXPECT_EQ(box->bounds, start);
 }
@@ -3116,6 +3121,42 @@ TEST(ChartEditorTracking, TheDraggedFrameIsLightGray) {
     EXPECT_EQ(shown, edgeRow % 2 == 0 ? 0xDD : 0x77);
     EXPECT_EQ(scene.ScreenRectOf(*box), start.Moved(by.h, by.v));
   }
+}
+
+// Dragged out with Option, a new shape shows only its rectangle, not itself.
+TEST(ChartEditorTracking, ANewShapeDraggedWithOptionShowsOnlyItsRectangle) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const Point o = area.viewRect.TopLeft();
+  SetCurrentTool(area, kOvalTool);
+  const Point from = o + Point{40, 40}, to = o + Point{160, 120};
+  // Where the oval's outline passes, well inside its rectangle: up and right of its centre.
+  const Point onOval{(from.h + to.h) / 2 + (to.h - from.h) * 707 / 2000,
+                     (from.v + to.v) / 2 - (to.v - from.v) * 707 / 2000};
+  std::vector<Pixel> before;
+  const auto nearOval = [&] {
+    std::vector<Pixel> pixels;
+    for (int dv = -3; dv <= 3; ++dv)
+      for (int dh = -3; dh <= 3; ++dh) pixels.push_back(scene.At(onOval + Point{dh, dv}));
+    return pixels;
+  };
+  before = nearOval();
+  const Pixel corner = scene.At(from + Point{1, 0});
+  bool framed = false, ovalShown = false;
+  scene.user.DragAndHold(scene.Global(from), scene.Global(to), kOptionKey)
+      .CatchMoment(
+          [&] {
+            framed = scene.At(from + Point{1, 0}) != corner;
+            ovalShown = nearOval() != before;
+            return framed;
+          },
+          "the rectangle has followed the mouse")
+      .Release(kOptionKey);
+  scene.Run();
+  EXPECT_TRUE(framed);
+  EXPECT_FALSE(ovalShown) << "the oval itself is not drawn while it is dragged";
+  ASSERT_FALSE(area.objects.empty());
+  EXPECT_TRUE(IsOvalArc(*area.objects.back()));
 }
 
 // While the button rests, the marquee's frame marches: every few ticks it is erased and drawn

@@ -4,6 +4,7 @@
 #include "chart/module/new_area.h"
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
+#include "chart/text/text_records.h"
 #include "chart/view/coordinates.h"
 
 namespace zq {
@@ -106,6 +107,44 @@ TEST(Undo, ALoadedDocumentHasNothingToUndo) {
   EXPECT_EQ(scene.area.undo.kind, UndoKind::kNone);
   EXPECT_FALSE(UndoLastAction(scene.area));
   EXPECT_EQ(scene.Ids(), (Ids{1, 2, 3, 4}));
+}
+
+// Each attribute that an undo puts back notes its own bits in the area's dirty mask, and no
+// others: the host saves and redraws by them.
+TEST(Undo, EachAttributePutBackNotesItsOwnChangeBits) {
+  struct Case {
+    AttributeKind kind;
+    uint32_t bits;
+  };
+  const Case cases[] = {
+      {AttributeKind::kFillPaint, 0x800},       {AttributeKind::kFillColour, 0x1000},
+      {AttributeKind::kPenPaint, 0x2000},       {AttributeKind::kPenColour, 0x4000},
+      {AttributeKind::kPenWidth, 0x8000},       {AttributeKind::kTextAndJustification, 0x3C0000},
+      {AttributeKind::kCornerRadius, 0x800000}, {AttributeKind::kLineEnds, 0x30000},
+      {AttributeKind::kPosition, 0x3C0},        {AttributeKind::kAngle, 0x400},
+      {AttributeKind::kRectangle, 0x30003F0},
+  };
+  for (const Case& c : cases) {
+    ChartArea area;
+    ResetAreaCoordinates(area);
+    std::unique_ptr<DrawObject> object;
+    if (c.kind == AttributeKind::kTextAndJustification) {
+      TextEdit* record = NewStyledTextRecord({0, 0, 40, 40}, {0, 0, 40, 40});
+      object = NewTextObjectRecord(OwnedTextRecord(record), {0, 0, -20480, 20480});
+    } else if (c.kind == AttributeKind::kLineEnds) {
+      object = NewLineObject({0, 0}, {10240, -10240});
+    } else {
+      object = NewShapeObjectRecord({0, 0, -20480, 20480}, 0);
+    }
+    ASSERT_EQ(AddObjectToArea(area, std::move(object)), kNoErr);
+    DrawObject& added = *area.objects.front();
+    AttributeChangeList changes{c.kind, {ReadAttribute(added, c.kind)}};
+    changes.elements.front().objectId = added.id;
+    area.changeMask = 0;
+    ApplyAttributeChangeList(area, changes);
+    EXPECT_EQ(area.changeMask, c.bits) << int(c.kind);
+    EXPECT_TRUE(added.Has(kObjectChanged)) << int(c.kind);
+  }
 }
 
 }  // namespace

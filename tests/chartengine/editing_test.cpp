@@ -50,6 +50,27 @@ TEST(ChartEditing, MenusAndPopupsMapKindsBothWays) {
   EXPECT_EQ(Kind2DToMenuItem(kChart3DColumn), 0);
 }
 
+// A palette of n colours gives n - 1 series fills: the second colour first, then the first, then
+// the third on, each a full shade, so that the first series is not the palette's white; without
+// a palette each pattern gives one fill.
+TEST(ChartEditing, ThePaletteGivesOneFillLessThanItsColours) {
+  ChartArea area;
+  const std::vector<PackedColour> colours{0xFFFFFF00, 0x11111100, 0x22222200, 0x33333300};
+  SetChartKindAttributes(area, {}, &colours);
+  ASSERT_EQ(area.fillPalette.size(), 3u);
+  const PackedColour expected[] = {0x11111100, 0xFFFFFF00, 0x22222200};
+  for (size_t n = 0; n < 3; ++n) {
+    EXPECT_EQ(area.fillPalette[n].kind, 1) << n;
+    EXPECT_EQ(area.fillPalette[n].colour, expected[n]) << n;
+    EXPECT_EQ(area.fillPalette[n].Shade(), 10000) << n;
+  }
+  const std::vector<PatternBytes> patterns{{1, 2, 3, 4, 5, 6, 7, 8}, {8, 7, 6, 5, 4, 3, 2, 1}};
+  SetChartKindAttributes(area, patterns, nullptr);
+  ASSERT_EQ(area.fillPalette.size(), 2u);
+  EXPECT_EQ(area.fillPalette[1].kind, 2);
+  EXPECT_EQ(area.fillPalette[1].pattern, patterns[1]);
+}
+
 class ChartEditingArea : public testing::Test {
  protected:
   ChartEditingArea() : current_(gChart, chart.globals.get()) {}
@@ -100,6 +121,35 @@ TEST_F(ChartEditingArea, AChartOfConstantDataIsNotReadAgainAndAKindChangeIsConfi
   EXPECT_EQ(ChangeChartTypeFromMenu(Area(), object, 2), 27);
   EXPECT_EQ(ChartOf(object)->kind, kChartLine);
   EXPECT_EQ(chart.host.alerts.size(), 2u) << "the question, then the error";
+}
+
+// Reading a chart's data again from its table gives its series the module's default fills again.
+TEST_F(ChartEditingArea, DataReadAgainFromItsTableTakesTheDefaultFills) {
+  chart.host.tables = {
+      {.name = "Sales",
+       .fields = {{.name = "Region",
+                   .type = HostFieldType::kAlpha,
+                   .values = {{HostFieldType::kAlpha, Str255("North")},
+                              {HostFieldType::kAlpha, Str255("South")}},
+                   .length = 20},
+                  {.name = "Amount",
+                   .type = HostFieldType::kReal,
+                   .values = {{HostFieldType::kReal, 1.0}, {HostFieldType::kReal, 2.0}}}},
+       .records = 2}};
+  const int32_t id = chart.Command(kNewChartFromArraysSelector,
+                                   {int32_t(area), 2, 2, HostArray::OfTexts({"A"}),
+                                    HostArray::OfTexts({"S"}), HostArray::OfReals({1})});
+  DrawObject& object = *FindObjectById(Area().objects, false, id);
+  ChartRecord& record = *ChartOf(object);
+  record.table = 1;
+  record.categoryField = 1;
+  record.series[0].sourceField = 2;
+  const std::vector<FillAttributes> defaults = Area().fillPalette;
+  ASSERT_FALSE(defaults.empty());
+  Area().fillPalette.clear();
+  EXPECT_EQ(RefreshChartData(Area(), false, object), 0);
+  EXPECT_EQ(ChartOf(object)->categories.count, 2) << "the table's two records";
+  EXPECT_EQ(Area().fillPalette, defaults);
 }
 
 }  // namespace

@@ -354,6 +354,20 @@ TEST_F(ChartKindSettings, TheHorizontalDateScaleOfAnXYChart) {
   EXPECT_EQ(get.Short(8), 1);
   EXPECT_EQ(get.Short(9), 7);
   EXPECT_EQ(get.Short(5), 1) << "the minor step stayed automatic";
+  // Stored units 2 to 5 read as 1 to 4; a unit outside them reads as no value.
+  for (const auto& [stored, read] :
+       {std::pair<int16_t, int16_t>{kDateUnitYears, 4}, {1, kNoValue}, {6, kNoValue}}) {
+    tail = XYTailOf(Chart(xy));
+    tail.xMajorUnit = tail.xMinorUnit = stored;
+    StoreXYTail(Chart(xy), tail);
+    ChartCommandArguments units = dates();
+    chart.Command(114, units);
+    EXPECT_EQ(units.Short(8), read) << stored;
+    EXPECT_EQ(units.Short(10), read) << stored;
+  }
+  tail = XYTailOf(Chart(xy));
+  tail.xMajorUnit = tail.xMinorUnit = kDateUnitDays;
+  StoreXYTail(Chart(xy), tail);
 
   // A date of fewer than three numbers, or one of day 0, leaves its end of the scale as it was.
   EXPECT_EQ(

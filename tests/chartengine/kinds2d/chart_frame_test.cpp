@@ -218,6 +218,12 @@ TEST(ChartFrame, GridsAreHitWithinTwoPixels) {
   EXPECT_FALSE(HitTestChartGridV(area, partClass, index, {105, 195}, chart));
   EXPECT_EQ(partClass, kPartMajorGrid) << "a miss leaves the part as it was";
   EXPECT_EQ(index, 0);
+  // A grid's own hit test starts from no hit, whatever the flag held.
+  bool hit = true;
+  DrawValueGridV(area, GridMode::kHitTest, 195, &hit, 1, chart);
+  EXPECT_FALSE(hit) << "no major line near 195";
+  DrawValueGridV(area, GridMode::kHitTest, 201, &hit, 1, chart);
+  EXPECT_TRUE(hit) << "the major line at 200";
 }
 
 TEST(ChartFrame, MarkingTwiceLeavesNothing) {

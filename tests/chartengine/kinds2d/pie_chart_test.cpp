@@ -285,5 +285,27 @@ TEST(PieChart, EachLabelContentIsFoundInsideOrOutsideAndMarked) {
   }
 }
 
+// The percentage alone is a label of one line, as deep as the value's; beside the value it goes
+// on a line of its own when the labels are not turned.
+TEST(PieChart, APercentageAloneTakesOneLine) {
+  test::ChartTestHost host;
+  ChartArea area;
+  // How far below the pie the labels reach; the middle slice's label hangs straight below it.
+  const auto depthBelow = [&](int16_t content) {
+    ChartRecord chart = ChartWithSeries(kChartPie, {{1, 2, 1}});
+    EXPECT_EQ(Send(area, chart, kChartSizeRecord), 0);
+    chart.frame = {0, 0, 300, 300};
+    DataLabelBlock labels{.position = 2, .content = content, .orientation = 0};
+    EXPECT_EQ(Send(area, chart, kChartSetDataLabels, &labels), 0);
+    EXPECT_EQ(Send(area, chart, kChartFrameChanged), 0);
+    const PieTail tail = PieTailOf(chart);
+    return chart.bounds.bottom - (tail.centreV + (tail.radius >> 16));
+  };
+  const int value = depthBelow(1), percent = depthBelow(2), both = depthBelow(4);
+  EXPECT_GT(value, 0) << "the label lies outside the pie";
+  EXPECT_EQ(percent, value);
+  EXPECT_GT(both, value) << "the value and, under it, the percentage";
+}
+
 }  // namespace
 }  // namespace zq

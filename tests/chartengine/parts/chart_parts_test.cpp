@@ -191,6 +191,19 @@ TEST(ChartParts, ThePlotFitsItsFrame) {
   EXPECT_EQ(GetFramePartsRect(area, kFramePlot | kFrameValueLabels, chart),
             (Rect{19, 10, 171, 381}));
   EXPECT_EQ(GetFramePartsRect(area, kFrameSecondTitle, chart), Rect{});
+  // A shadow offset one way only still widens the plot's part, and the margins, by it.
+  int plainWidth = 0, plainHeight = 0, shadowWidth = 0, shadowHeight = 0;
+  ComputeChartMargins(area, false, plainWidth, plainHeight, chart);
+  part.shadowH = 4;
+  EXPECT_EQ(GetFramePartsRect(area, kFramePlot, chart), (Rect{19, 39, 171, 385}));
+  ComputeChartMargins(area, false, shadowWidth, shadowHeight, chart);
+  EXPECT_EQ(shadowWidth, plainWidth + 4);
+  part.shadowH = 0;
+  part.shadowV = 6;
+  EXPECT_EQ(GetFramePartsRect(area, kFramePlot, chart), (Rect{19, 39, 177, 381}));
+  ComputeChartMargins(area, false, shadowWidth, shadowHeight, chart);
+  EXPECT_EQ(shadowHeight, plainHeight + 6);
+  part.shadowV = 0;
 
   // A shown title goes 10 pixels outside its axis' labels; a title without text is empty.
   auto& title = part.titles[1];
@@ -201,6 +214,35 @@ TEST(ChartParts, ThePlotFitsItsFrame) {
   title.title.reset();
   LayoutAxisTitle(area, false, 1, chart);
   EXPECT_TRUE(title.label.rect.IsEmpty());
+}
+
+// A label or title block pushes the margin on its own side only: below (1) or above (2) an
+// upright chart, left (1) or right (2) of a horizontal one; other placements push nothing.
+TEST(ChartParts, ALabelBlockExtendsTheMarginOnItsOwnSide) {
+  const ChartArea area;
+  const Rect plot{20, 20, 120, 300};
+  LabelBlock block;
+  block.rect = {5, 10, 140, 310};
+  struct Case {
+    bool horizontal;
+    uint8_t placement;
+    Rect extended;
+  } const cases[] = {
+      {false, 0, plot},
+      {false, 1, {20, 20, 140, 300}},
+      {false, 2, {5, 20, 120, 300}},
+      {false, 3, plot},
+      {true, 0, plot},
+      {true, 1, {20, 10, 120, 300}},
+      {true, 2, {20, 20, 120, 310}},
+      {true, 3, plot},
+  };
+  for (const Case& c : cases) {
+    block.placement = c.placement;
+    Rect r = plot;
+    ExtendMarginsForBlock(area, c.horizontal, block, r);
+    EXPECT_EQ(r, c.extended) << c.horizontal << " " << int(c.placement);
+  }
 }
 
 TEST(ChartParts, SelectionMarksAreHandleSquares) {

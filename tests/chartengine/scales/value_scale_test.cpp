@@ -142,17 +142,19 @@ TEST_F(ValueScale, HostileSettingsGiveABoundedAxis) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   for (const double step : {0.0, -1.0, 1e-300, nan}) {
     for (const uint8_t kind : {kScaleLinear, kScaleLogarithmic}) {
-      ChartRecord chart = ChartOf({{0, 1000}}, kind);
-      HideValueLabels(chart);
-      chart.automatic = {1, 1, 0, 0};
-      chart.majorStep = chart.minorStep = step;
-      chart.dataMinimum = 0;
-      chart.dataMaximum = 1000;
-      Fit(chart, 200, 20);
-      const double range = chart.axisMaximum - chart.axisMinimum;
-      ASSERT_TRUE(std::isfinite(range) && range > 0) << step;
-      EXPECT_LE(range / chart.majorStep, 10000) << step;
-      EXPECT_LE(range / chart.minorStep, 10000) << step;
+      for (const double top : {1000.0, 1.0, 0.5}) {  // one unit or less is no exception
+        ChartRecord chart = ChartOf({{0, top}}, kind);
+        HideValueLabels(chart);
+        chart.automatic = {1, 1, 0, 0};
+        chart.majorStep = chart.minorStep = step;
+        chart.dataMinimum = 0;
+        chart.dataMaximum = top;
+        Fit(chart, 200, 20);
+        const double range = chart.axisMaximum - chart.axisMinimum;
+        ASSERT_TRUE(std::isfinite(range) && range > 0) << step << " " << top;
+        EXPECT_LE(range / chart.majorStep, 10000) << step << " " << top;
+        EXPECT_LE(range / chart.minorStep, 10000) << step << " " << top;
+      }
     }
   }
   ChartRecord chart = ChartOf({{1}});
@@ -261,6 +263,19 @@ TEST_F(ValueScale, DateAxesWithAFixedStepOfNothingEnd) {
   EXPECT_EQ(chart.majorStep, 1);  // a whole day: what a renderer steps by
   EXPECT_GE(chart.minorStep, 1);
   EXPECT_GE(chart.axisMaximum, chart.axisMinimum);
+}
+
+// The unit is the power of ten at or below the larger magnitude, one lower when that power
+// reaches the magnitude itself: a maximum of exactly 100 counts in tens.
+TEST(ValueScaleUnit, IsThePowerOfTenBelowTheLargerMagnitude) {
+  struct Case {
+    double minimum, maximum, unit;
+  } const cases[] = {{0, 100, 10},    {0, 99, 10},        {0, 101, 100},
+                     {-1000, 5, 100}, {-5, 1000.5, 1000}, {0, 1, 0.1},
+                     {0, 0.5, 0.1},   {0, 0.05, 0.01},    {0, 0, 0.1}};
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(ComputeScaleUnit(c.minimum, c.maximum), c.unit)
+        << c.minimum << " " << c.maximum;
 }
 
 TEST(ChartDates, CalendarOfStoredAxes) {
