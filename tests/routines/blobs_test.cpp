@@ -402,6 +402,7 @@ Item at a row of a list(sub;1;ref))"},
         "at:=0\nlist:=Take a list from a BLOB(stream;at)\ntaken:=OK\nend:=at\n"
         "rows:=Count of rows in a list(list)\nItem at a row of a list(list;1;ref;text;sub)\n"
         "Item at a row of a list(sub;1;leaf)"},
+       {"From", "list:=Take a list from a BLOB(stream;at)\ntaken:=OK"},
        {"Gone", "Throw away a list(outer)\nPut a list into a BLOB(outer;b2)\nput:=OK"}});
   ASSERT_TRUE(Run("Keep"));
   EXPECT_EQ(LanguageError(), kNoErr);
@@ -430,6 +431,15 @@ Item at a row of a list(sub;1;ref))"},
     ASSERT_TRUE(Run("Take"));
     EXPECT_EQ(Real("list"), 0) << cut;
     EXPECT_EQ(Real("taken"), 0);
+  }
+  // So does an offset before the BLOB or past its end, whatever lies there.
+  SetVariableValue("stream", TypedValue::Blob(whole));
+  for (const double at : {-1.0, double(whole.size()) + 1, double(whole.size()) + 10}) {
+    SetVariableValue("at", TypedValue::Real(at));
+    ASSERT_TRUE(Run("From"));
+    EXPECT_EQ(Real("list"), 0) << at;
+    EXPECT_EQ(Real("taken"), 0);
+    EXPECT_EQ(Real("at"), at);
   }
   ASSERT_TRUE(Run("Gone"));
   EXPECT_EQ(Real("put"), 0);

@@ -75,6 +75,7 @@ Throw away a list(c;*)
 dStill:=Is a value a list(d)
 zero:=Is a value a list(0)
 n:=Count of rows in a list(a))"},
+                   {"Twice", "g:=Make an empty list\nThrow away a list(g)\nThrow away a list(g)"},
                    {"Cycle", R"(e:=Make an empty list
 f:=Make an empty list
 Add an item to a list(e;"one";1)
@@ -88,6 +89,9 @@ rows:=Count of rows in a list(f))"}});
   EXPECT_TRUE(Variable("aStill") == TypedValue::Boolean(false));
   EXPECT_TRUE(Variable("dStill") == TypedValue::Boolean(false));
   EXPECT_TRUE(Variable("zero") == TypedValue::Boolean(false));
+  EXPECT_EQ(LanguageError(), Error(68));
+  // A list already thrown away is no list to throw away again.
+  ASSERT_TRUE(Run("Twice"));
   EXPECT_EQ(LanguageError(), Error(68));
 
   ASSERT_TRUE(Run("Cycle"));

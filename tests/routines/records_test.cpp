@@ -118,6 +118,10 @@ PROCESS_TEST(Records, AFieldsValueIsTypedByTheField) {
   EXPECT_TRUE(Variable("vSmall") == TypedValue::Longint(7));
   EXPECT_TRUE(Variable("vWhole") == TypedValue::Longint(70000));
   EXPECT_TRUE(Variable("vWords").IsUndefined()) << "a text field has no value here";
+  // A table names no field: nothing either.
+  SetVariableInProcess("vTable", TypedValue::Text("kept"));
+  RunText("p:=->[Kinds]\nvTable:=Value of a field(p->)");
+  EXPECT_TRUE(Variable("vTable").IsUndefined());
 }
 
 // A pointer to a variable is made from its name as text, which a method may compute, and its

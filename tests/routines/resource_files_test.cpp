@@ -48,6 +48,9 @@ PROCESS_TEST(ResourceFileRoutines, WrittenResourcesSurviveReopening) {
           "n:=Name of a resource(\"STR \";200;again)\nTypes in a resource file(types;again)\n"
           "Resources of a type(\"STR \";ids;names;again)");
   EXPECT_EQ(Text("s"), "Hello");
+  // Opening made no file current, yet a search without a file starts at the one opened last.
+  RunText("plain:=Read a string resource(200)");
+  EXPECT_EQ(Text("plain"), "Hello");
   EXPECT_EQ(Text("t"), "A longer text");
   EXPECT_EQ(Text("second"), "three");
   EXPECT_EQ(Text("n"), "greeting");

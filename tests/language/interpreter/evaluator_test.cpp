@@ -220,14 +220,22 @@ TEST(Operators, ApplyToValuesOfEachKind) {
   EXPECT_TRUE(result == V::Longint(-7));
 
   // Two strings join as a string while they fit, and "=" honours the wildcard in strings only.
-  EXPECT_EQ(EvaluateOperator(V::String(std::string(100, 'a')), V::String(std::string(100, 'b')),
-                             kPlus, result),
-            kNoErr);
-  EXPECT_TRUE(result.Is(ValueKind::kString));
-  EXPECT_EQ(EvaluateOperator(V::String(std::string(200, 'a')), V::String(std::string(200, 'b')),
-                             kPlus, result),
-            kNoErr);
-  EXPECT_TRUE(result.Is(ValueKind::kText));
+  // A join of exactly 255 characters still fits, with that capacity; one more makes a text.
+  struct Join {
+    size_t left, right;
+    ValueKind kind;
+  };
+  for (const Join& join : {Join{100, 100, ValueKind::kString}, Join{127, 128, ValueKind::kString},
+                           Join{128, 128, ValueKind::kText}, Join{200, 200, ValueKind::kText}}) {
+    SCOPED_TRACE(join.left + join.right);
+    const std::string left(join.left, 'a'), right(join.right, 'b');
+    EXPECT_EQ(EvaluateOperator(V::String(left), V::String(right), kPlus, result), kNoErr);
+    EXPECT_TRUE(result.Is(join.kind));
+    EXPECT_EQ(result.AsText(), left + right);
+    if (join.kind == ValueKind::kString) {
+      EXPECT_EQ(result.Capacity(), join.left + join.right);
+    }
+  }
   EXPECT_EQ(EvaluateOperator(V::String("abc"), V::String("a@"), kEqual, result), kNoErr);
   EXPECT_TRUE(result == V::Boolean(true));
   EXPECT_EQ(EvaluateOperator(V::Text("abc"), V::Text("a@"), kEqual, result), kNoErr);
@@ -237,6 +245,12 @@ TEST(Operators, ApplyToValuesOfEachKind) {
   EXPECT_EQ(result.AsText().size(), kMaxOperatorText);
   const V pointer = V::Pointer(VariableRef{"a"});
   EXPECT_EQ(EvaluateOperator(pointer, V::Pointer(VariableRef{"A"}), kEqual, result), kNoErr);
+  EXPECT_TRUE(result == V::Boolean(true));
+  // A pointer to a field is never the same as one to a variable, whichever stands first.
+  const V field = V::Pointer(FieldReference{.table = 1, .field = 2});
+  EXPECT_EQ(EvaluateOperator(field, pointer, kEqual, result), kNoErr);
+  EXPECT_TRUE(result == V::Boolean(false));
+  EXPECT_EQ(EvaluateOperator(pointer, field, kNotEqual, result), kNoErr);
   EXPECT_TRUE(result == V::Boolean(true));
 }
 

@@ -73,6 +73,28 @@ End for
   EXPECT_EQ(LanguageError(), kNoErr);
 }
 
+// A process that is asked to abort while it waits for its next time slice runs no more than the
+// line that it had reached, however quick the lines of its loop.
+PROCESS_TEST(LanguageProcesses, RunNoFurtherLineOnceAskedToAbort) {
+  OpenWithMethods({{"Counter", R"(For (i; 1; 1000000000)
+<>count:=<>count+1
+End for
+<>done:=1)"}});
+  SetVariable("count", TypedValue::Real(0));
+  SetVariable("done", TypedValue::Real(0));
+  test::ScriptedUser user;  // whose clock runs while the processes are busy
+  const int number =
+      CreateProcess(NewProcessBody({.method = MethodNamed("Counter")}), {.name = "Counter"})
+          .ValueOr(kNoProcess);
+  ASSERT_NE(number, 0);
+  ASSERT_TRUE(YieldUntil([] { return FindVariable("count").AsReal() > 0; }));
+  ProcessByNumber(number)->marks.Add(ProcessMark::kAbortRequested);
+  const double asked = FindVariable("count").AsReal();
+  ASSERT_TRUE(YieldUntil([&] { return HasEnded(number); }));
+  EXPECT_LE(FindVariable("count").AsReal(), asked + 1);
+  EXPECT_EQ(FindVariable("done").AsReal(), 0);
+}
+
 PROCESS_TEST(LanguageProcesses, OpenTheirWindowsStaggeredAndOnTheScreen) {
   const Rect screen{0, 0, 700, 1024};
   // The usual place, 300 by 150, is made 350 by 200 by moving its top left corner.

@@ -56,6 +56,10 @@ TEST_F(Tokenizer, ReadsOperatorsNumbersAndNames) {
       {"a<<2>>1", {Variable("a"), Operator(kShiftLeft), Real(2), Operator(kShiftRight), Real(1)}},
       {"(4) ? 2", {{.kind = kOpenParenthesis}, Real(4), {.kind = kCloseParenthesis},
                    Operator(kTestBit), Real(2)}},
+      // After the time mark, the mark again, "+" and "-" are the bit operators.
+      {"a\xA0\xA0 1", {Variable("a"), Operator(kTestBit), Real(1)}},
+      {"a\xA0+1", {Variable("a"), Operator(kSetBit), Real(1)}},
+      {"a\xA0-1", {Variable("a"), Operator(kClearBit), Real(1)}},
       {"p->", {Variable("p"), {.kind = kPointerOperator}}},
       {"$1", {Parameter(1)}},
       {"$", {Parameter(0)}},

@@ -50,7 +50,8 @@ TEST(ValueStream, StoresEachKindExactlyAndRefusesEveryShorterStream) {
 
 TEST(ValueStream, SizesAreCheckedBeforeAnythingIsMade) {
   for (const char* hex : {"0e 7ffffffe 00000000", "16 7fffffff 00000000", "10 fffffffe 00000000",
-                          "15 7ffffffe 00000000 0000", "1e ffffffff"}) {
+                          "15 7ffffffe 00000000 0000", "1e ffffffff", "16 fffffffe 00000000",
+                          "0f fffffffe 00000000", "12 fffffffe 00000000"}) {
     const Bytes stored = Hex(hex);
     ByteReader reader(stored, ByteOrder::kBig);
     EXPECT_EQ(ReadTypedValue(reader).GetError(), kErrBadValueStream) << hex;
