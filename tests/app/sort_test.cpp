@@ -1,5 +1,6 @@
 #include "app/menus.h"
 #include "app/program_fixture.h"
+#include "maintenance/outcome.h"
 #include "storage/records/record_load.h"
 #include "storage/structure/structure.h"
 
@@ -44,6 +45,11 @@ TEST_F(ProgramTest, LeavingTheOrderByEditorChangesNothing) {
   Choose(kSortCommand);
   script.WaitForWindow("Sort a Table").Key(kDownArrowKey).Key(kReturnKey);
   script.Click("bOne").Click("bOne").Screenshot("order_by_orders").Key(kEscapeKey);
+  // No sort began, so the verdict is a cancel and not a stop.
+  script.Do([] {
+    ASSERT_TRUE(gLastOutcome);
+    EXPECT_THAT(gLastOutcome->verdict, testing::StartsWith("Cancelled. Nothing was changed"));
+  });
   Choose(kSortCommand);
   script.WaitForWindow("Sort a Table").Key(kDownArrowKey).Key(kReturnKey);
   script.Click("bOne").CloseFrame();

@@ -106,26 +106,35 @@ PROCESS_TEST(CopyTest, DamageIsLeftBehindAndTheIndexesStillFindTheRightRecords) 
 // have (more keys than a page holds) leave the page unreadable. The index is built again in the
 // copy, and it finds every record where the copy put it.
 PROCESS_TEST(CopyTest, AnIndexPageThatCannotBeCopiedIsLeftAndTheIndexBuiltAgain) {
+  // Each spoils the second page of the first index.
   const struct {
     const char* damage;
-    int32_t offset;  // in the second page of the first index
-    std::function<Bytes(const DataFile&)> bytes;
+    std::function<void(DataFile&)> spoil;
   } cases[] = {
-      {"the first key names the record past the last", kIndexPageHeaderSize,
-       [](const DataFile& file) {
+      {"the first key names the record past the last",
+       [](DataFile& file) {
          Bytes past(sizeof(int32_t));
          StoreInteger<int32_t>(past.data(), file.tables[file.indexes[1].path.table].recordCount,
                                kNativeOrder);
-         return past;
+         Overwrite(file.IndexPageAddress(1, 1)->address, kIndexPageHeaderSize, past);
        }},
-      {"the count of keys is past what a page holds", 2,
-       [](const DataFile&) { return test::Hex("FF FF"); }},
+      {"the count of keys is past what a page holds",
+       [](DataFile& file) {
+         Overwrite(file.IndexPageAddress(1, 1)->address, 2, test::Hex("FF FF"));
+       }},
+      {"the page lies past the end of the file",
+       [this](DataFile& file) {
+         // The low bits of an address name its segment.
+         const int64_t past = std::filesystem::file_size(DataPath()) + kMaxSegments;
+         const BlockAddress address = MakeBlockAddress(1, int32_t(past & ~(kMaxSegments - 1)));
+         ASSERT_EQ(file.SetIndexPageAddress(1, 1, {address, 0}), kNoErr);
+         ASSERT_EQ(file.WriteChanges(), kNoErr);
+       }},
   };
-  for (const auto& [damage, offset, bytes] : cases) {
+  for (const auto& [damage, spoil] : cases) {
     SCOPED_TRACE(damage);
     OpenSample(150);
-    DataFile& file = *DataFileInUse().file;
-    Overwrite(file.IndexPageAddress(1, 1)->address, offset, bytes(file));
+    spoil(*DataFileInUse().file);
     const std::vector<Records> records = AllRecords();
 
     ASSERT_EQ(CopyTo("Copy.ZQB"), kNoErr);

@@ -214,6 +214,14 @@ PROCESS_TEST(VerifyTest, DamageToTheBlockStructureNamesBothPartiesAndLeadsToTheR
         {"Record 1 of table 2 (Orders)", text::kBlockConflict}}},
       {[] { PointAt(kOrders, 2, MakeBlockAddress(9, kFirstDataOffset)); },
        {{"Record 2 of table 2 (Orders)", text::kOutsideFile}}},
+      // The list of bitmap pages is claimed before any record, in the first walk as in the second.
+      {[] {
+         const Segment& first = DataFileInUse().file->segments[1];
+         PointAt(kOrders, 2, MakeBlockAddress(1, first.BitmapTableOffset(1)));
+       },
+       {{"Record 2 of table 2 (Orders)", text::kBlockConflict},
+        {"Record 2 of table 2 (Orders)", text::kWrongHeader},
+        {"List of bitmap pages", text::kBlockConflict}}},
       {[] {
          ASSERT_EQ(
              DataFileInUse().file->Free(DataFileInUse().file->tables[kOrders].addressIndex, 1),

@@ -9,6 +9,7 @@
 #include "selection/search/relations.h"
 #include "selection/tables_fixture.h"
 #include "storage/access/data_access.h"
+#include "storage/access/index_requests.h"
 #include "storage/access/transactions.h"
 #include "storage/cache/cache_contents.h"
 #include "storage/cache/flush.h"
@@ -86,8 +87,21 @@ PROCESS_TEST(Search, FindsWhatTheLinesSay) {
     EXPECT_EQ(Found(lines), records) << lines[0].value.bytes;
     EXPECT_EQ(WithoutIndexes([&] { return Found(lines); }), records) << lines[0].value.bytes;
   }
-  EXPECT_EQ(Found({{kNone, kItems, kName, {}, kEqual, F::Alpha("pear")}}, {}, kOwners),
-            std::vector{0});
+  // A line on the items judges each owner by the items that relate to it, whichever item is
+  // current: Ann (7) has the pear, Bob (8) the \x8Eclair, no one the Eclipse.
+  const std::pair<CriteriaLine, std::vector<int32_t>> ownerCases[] = {
+      {{kNone, kItems, kName, {}, kEqual, F::Alpha("pear")}, {0}},
+      {{kNone, kItems, kAmount, {}, kGreater, F::Real(10)}, {1}},
+      {{kNone, kItems, kName, {}, kEqual, F::Alpha("ecl@")}, {1}},
+      {{kNone, kItems, kName, {}, kEqual, F::Alpha("gone")}, {}},
+      {{kNone, kItems, kNotes, {}, kContains, F::Alpha("ripe")}, {0}},
+      {{kNone, kItems, kNotes, {}, kContains, F::Alpha("raw")}, {}},
+  };
+  for (const auto& [line, owners] : ownerCases) {
+    EXPECT_EQ(Found({line}, {}, kOwners), owners) << line.value.bytes;
+    EXPECT_EQ(WithoutIndexes([&] { return Found({line}, {}, kOwners); }), owners)
+        << line.value.bytes;
+  }
 
   ReplaceSelection(kItems, RecordList(std::vector{0, 1}));
   ASSERT_EQ(RelateOneSelection(kItems, kOwners), kNoErr);
@@ -106,6 +120,35 @@ PROCESS_TEST(Search, FindsWhatTheLinesSay) {
   EXPECT_EQ(RelateManyThroughIndex({kItems, kOwner}), kErrUserCancelled);
   EXPECT_EQ(Selected(), (std::vector{0, 3}));
   user.onProgress = {};
+}
+
+// People name their best pet, pets their keeper. A line on the pets judges a person by the pet
+// that the person's own relation names, not by the pets that name the person.
+PROCESS_TEST(Search, ALineOnATableRelatedBothWaysFollowsTheRelationToOne) {
+  constexpr int16_t kPeople = 1, kPets = 2, kBest = 2, kPetName = 2, kKeeper = 3;
+  const FieldDescriptor id = SampleField("Id", FieldType::kLongint, kFieldIndexed);
+  FieldDescriptor best = SampleField("Best", FieldType::kLongint, kFieldIndexed);
+  best.relatedTable = kPets;
+  best.relatedField = kId;
+  FieldDescriptor keeper = SampleField("Keeper", FieldType::kLongint, kFieldIndexed);
+  keeper.relatedTable = kPeople;
+  keeper.relatedField = kId;
+  const std::filesystem::path structure = folder / "BothWays.ZQB";
+  ASSERT_EQ(MakeSampleDatabase(structure,
+                               {{"People", {id, best}},
+                                {"Pets", {id, SampleField("Name", FieldType::kAlpha), keeper}}}),
+            kNoErr);
+  ASSERT_EQ(DatabaseTest::Open(structure), kNoErr);
+  ASSERT_EQ(WaitForIndexRequests(), kNoErr);
+  Add({{kId, F::Longint(1)}, {kBest, F::Longint(10)}}, kPeople);  // Ann
+  Add({{kId, F::Longint(2)}, {kBest, F::Longint(11)}}, kPeople);  // Bob
+  Add({{kId, F::Longint(10)}, {kPetName, F::Alpha("Rex")}, {kKeeper, F::Longint(2)}}, kPets);
+  Add({{kId, F::Longint(11)}, {kPetName, F::Alpha("Tom")}, {kKeeper, F::Longint(2)}}, kPets);
+
+  EXPECT_EQ(Found({{kNone, kPets, kPetName, {}, kEqual, F::Alpha("Rex")}}, {}, kPeople),
+            std::vector{0});
+  EXPECT_EQ(Found({{kNone, kPets, kPetName, {}, kEqual, F::Alpha("Tom")}}, {}, kPeople),
+            std::vector{1});
 }
 
 PROCESS_TEST(Search, IndexesFindExactlyWhatReadingTheRecordsFinds) {
