@@ -17,6 +17,8 @@ TEST(ValueText, NumbersAreReadLeniently) {
   EXPECT_EQ(TextToReal("."), 0);
   const ScopedValue comma(gDecimalSeparator, ',');
   EXPECT_EQ(TextToReal("1,5"), 1.5);
+  // Without the script paths a point is no separator then, even in a text that is a number.
+  EXPECT_EQ(TextToReal("1.5"), 15);
   EXPECT_EQ(RealToText(-0.25), "-0,25");
 }
 
