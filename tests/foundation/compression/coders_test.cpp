@@ -434,6 +434,23 @@ TEST(LZSS, RefusesARunOfZeroLengthsPastTheItemCount) {
   }
 }
 
+// The code is a Huffman code whatever order the symbols come in: the commonest symbol, here the
+// first, gets the shortest code, and a symbol that does not occur gets none.
+TEST(LZSS, GivesTheCommonestSymbolsTheShortestCodes) {
+  const struct {
+    std::vector<uint32_t> frequencies;
+    std::vector<uint8_t> lengths;
+  } cases[] = {
+      {{5, 1, 1, 2}, {1, 3, 3, 2}},
+      {{9, 0, 4, 3, 1, 1}, {1, 0, 2, 3, 4, 4}},
+      {{1, 1, 6, 2}, {3, 3, 1, 2}},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(LzssCodeLengths(test.frequencies), test.lengths)
+        << testing::PrintToString(test.frequencies);
+  }
+}
+
 TEST(LZSS, FoldsCodesDeeperThan16BitsIntoACompleteCode) {
   // Frequencies in the ratio of the Fibonacci numbers make the Huffman tree a chain: n symbols
   // reach depth n - 1. Depths up to 16 stay; deeper ones count as 16, and each unit by which the

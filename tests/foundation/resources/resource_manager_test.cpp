@@ -157,6 +157,12 @@ TEST_F(ResourceManager, ABigEndianFileStaysBigEndian) {
   EXPECT_EQ(OnDisk(5824, 28), Hex("'DF' 'NAM#' 0080 00000001 'xfon' 00000001 0007 05 'Fonts'"));
   Reopen(file);
   EXPECT_EQ(GetResourceIdByName("xfon"_cc, "fonts"), 7);
+  // No name that matches, or no names of the type: id 0, and the error says so.
+  for (const auto& [type, name] : {std::pair("xfon"_cc, "glyphs"), std::pair("xfoo"_cc, "fonts")}) {
+    gResResult = kNoErr;
+    EXPECT_EQ(GetResourceIdByName(type, name), 0) << name;
+    EXPECT_EQ(gResResult, kErrResNotFound) << name;
+  }
 }
 
 TEST_F(ResourceManager, AResourceThatOverranIsNeverWrittenBack) {

@@ -158,7 +158,41 @@ TEST(Iff, AFileThatFailsOrEndsEarlyIsAnError) {
     return ReadRestOfChunk(form).GetError();
   }};
   EXPECT_EQ(ReadIffFile(stream, frame), kErrIffMalformed);
+  {
+    // A read that fails is the stream's error, not a malformed file.
+    const test::ScopedFault fault({.calls = {SystemCall::kRead}});
+    EXPECT_EQ(Outline().Read(stream), kErrIffStream);
+  }
   EXPECT_EQ(stream.CloseIffStream(), kErrDiskFull);
+}
+
+// Inside a 'PROP' only plain chunks may stand: a group there is malformed.
+TEST(Iff, APropertyGroupHoldsNoGroups) {
+  std::vector<std::string> read;
+  IffClientFrame frame;
+  frame.list = [&](IffContext& list) { return ReadGroupContents(list, frame); };
+  frame.prop = [&](IffContext& prop) {
+    IffContext inside;
+    Error error = OpenGroupReader(prop, inside);
+    while (!error) {
+      const Result<FourCC> id = ReadChunkRejectGroups(inside);
+      error = id.GetError();
+      if (!error) read.push_back(FourCCToText(*id));
+    }
+    CloseGroupReader(inside);
+    return error == kIffEnd ? kNoErr : error;
+  };
+  const auto readList = [&](const char* bytes) {
+    read.clear();
+    const OwnedHandle data(TbxNewHandleFrom(Hex(bytes)));
+    IffStream stream(data.Get());
+    return ReadIffFile(stream, frame);
+  };
+  EXPECT_EQ(readList("'LIST' 0000001a 'TYPE' 'PROP' 0000000e 'TYPE' 'DATA' 00000002 0102"), kNoErr);
+  EXPECT_EQ(read, std::vector<std::string>{"DATA"});
+  EXPECT_EQ(readList("'LIST' 0000001c 'TYPE' 'PROP' 00000010 'TYPE' 'FORM' 00000004 'TYPE'"),
+            kErrIffMalformed);
+  EXPECT_TRUE(read.empty());
 }
 
 }  // namespace

@@ -71,6 +71,10 @@ TEST(TextCompare, DoubleByteRulesNeverMatchHalfACharacter) {
     EXPECT_EQ(CompareTextWildcard("x\x83Qy", "@Q@"), kAfter);
     EXPECT_EQ(CompareTextWildcard("x\x83Qy", "@\x83Q@"), kEqual);
     EXPECT_EQ(CompareTextWildcard("x\x83Qy", "X@"), kEqual);
+    // A hit on the second byte of a character is passed over for the one right after it.
+    EXPECT_EQ(CompareTextWildcard("\x83QQy", "@Q@"), kEqual);
+    EXPECT_EQ(CompareTextWildcard("x\x83Qy", "@y"), kEqual);
+    EXPECT_EQ(CompareTextWildcard("x\x83Qy", "@x"), kAfter);
   }
   EXPECT_EQ(FindCharInText('Q', "\x83QQ"), 3);
 }
@@ -88,6 +92,11 @@ TEST(TextCompare, TheLanguageRuleOrderingIgnoresCaseAndKnowsNoWildcard) {
   EXPECT_EQ(CompareTextCore("abX", "ab@"), 0);
   EXPECT_NE(CompareTextOrdered("abX", "ab@"), 0);
   EXPECT_EQ(CompareTextOrdered("abX", "ab@"), -CompareTextOrdered("ab@", "abX"));
+  // A wildcard search under those rules: case counts for nothing, and a wildcard inside the
+  // pattern ends the comparison there.
+  const ScopedValue on(gLanguageRulesOn, true);
+  EXPECT_EQ(CompareTextWildcard("abc", "ABC"), kEqual);
+  EXPECT_EQ(CompareTextWildcard("axyz", "a@c"), kEqual);
 }
 
 TEST(StringOperations, NeverPassTheCapacity) {

@@ -17,6 +17,8 @@ TEST(ValueText, NumbersAreReadLeniently) {
   EXPECT_EQ(TextToReal("."), 0);
   const ScopedValue comma(gDecimalSeparator, ',');
   EXPECT_EQ(TextToReal("1,5"), 1.5);
+  // Without the script paths a point is no separator then, even in a text that is a number.
+  EXPECT_EQ(TextToReal("1.5"), 15);
   EXPECT_EQ(RealToText(-0.25), "-0,25");
 }
 
@@ -98,6 +100,16 @@ TEST(NumberFormat, LaysDigitsIntoPlaceholders) {
   };
   for (const auto& [text, format, expected] : cases) {
     EXPECT_EQ(FormatNumber(text, format), expected) << text << " in " << format;
+  }
+  // A hexadecimal format pads to its length less two, never cuts the digits, and pads to 32
+  // digits at most.
+  const std::array<std::string, 3> hexCases[] = {
+      {"255", "&$0", "$FF"},
+      {"255", "&$" + std::string(32, '0'), "$" + std::string(30, '0') + "FF"},
+      {"255", "&$" + std::string(33, '0'), "$" + std::string(30, '0') + "FF"},
+  };
+  for (const auto& [text, format, expected] : hexCases) {
+    EXPECT_EQ(FormatNumber(text, format), expected) << format.size();
   }
 }
 

@@ -95,6 +95,11 @@ PROCESS_TEST(PluginPackagesTest, AnExternalWindowOpensOnlyWhenItsRoutineTakesIt)
   EXPECT_EQ(LastEvent(), 31);
   EXPECT_TRUE(MenuCommandToExternalWindow({8200, 1}));
   EXPECT_EQ(LastEvent(), 42);
+  // A key reaches the routine as the key event of its own; an update as an update.
+  EXPECT_TRUE(HandleExternalWindowEvent({.what = kKeyDown, .message = 'k', .window = front}));
+  EXPECT_EQ(LastEvent(), 43);
+  EXPECT_TRUE(HandleExternalWindowEvent({.what = kUpdateEvent, .window = front}));
+  EXPECT_EQ(LastEvent(), kUpdateEvent);
   // The routine gave no least size: the window may shrink to 100 by 70. A resize is told.
   EXPECT_EQ(front->sizeLimits.TopLeft(), (Point{100, 70}));
   // One that answers the grow question gets the least size it gave, or is never resized.

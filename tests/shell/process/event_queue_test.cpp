@@ -143,6 +143,31 @@ PROCESS_TEST(EventQueue, AnEventThatWaitsEndsTheDelayOfTheWait) {
   EXPECT_LT(TbxPeekTickCount() - start, kLongSleep);
 }
 
+// A wait that keeps the scheduler from sleeping still gives the others their turn when nothing
+// is there for the process, and so comes to read what the user types meanwhile.
+PROCESS_TEST(EventQueue, AWaitThatKeepsTheSchedulerAwakeStillLetsTheOthersRun) {
+  FlushProcessEvents(kEveryEvent);
+  int turns = 0;
+  ASSERT_TRUE(CreateProcess(
+                  [&] {
+                    for (;; YieldProcess()) ++turns;
+                  },
+                  {.name = "other", .waitForStart = false})
+                  .Ok());
+  YieldProcess();
+  turns = 0;
+  EventRecord event;
+  EXPECT_FALSE(GetNextEventKeepingIdle(kKeyMask, event));
+  EXPECT_GT(turns, 0);
+
+  TbxPostKey('k');
+  RequestInputPoll();
+  for (int wait = 0; wait < 100 && !GetNextEventKeepingIdle(kKeyMask, event); ++wait) {
+  }
+  EXPECT_EQ(event.what, kKeyDown);
+  EXPECT_EQ(event.Character(), 'k');
+}
+
 // On the scheduler's own stack the waits read the layer's events.
 PROCESS_TEST(EventQueue, OnTheSchedulersStackTheWaitsReadTheLayer) {
   FlushProcessEvents(kEveryEvent);

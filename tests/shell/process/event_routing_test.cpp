@@ -10,7 +10,9 @@
 #include "platform/resources/resources.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/frame.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/scrap.h"
+#include "platform/ui/traps.h"
 #include "shell/process/event_queue.h"
 #include "shell/process/events.h"
 #include "shell/process/front_process.h"
@@ -255,6 +257,57 @@ PROCESS_TEST(EventRoutingTest, HiddenProcessShowsNoWindowsAndOneInADialogCannotB
   EXPECT_EQ(HideProcess(neighbour), kErrProcessInDialog);
   EXPECT_EQ(gLayerError, kErrProcessInDialog);
   EXPECT_TRUE(neighbourWindow->visible);
+}
+
+// A process brought to the front brings every window of its own before the others', keeping the
+// order that they had among themselves.
+PROCESS_TEST(EventRoutingTest, AProcessBroughtToTheFrontBringsAllItsWindows) {
+  Window* back = NewProgramWindow({.bounds = kLeft});
+  Window* front = NewProgramWindow({.bounds = kLeft.Moved(10, 10)});
+  StartNeighbour();
+  ASSERT_EQ(TbxFirstWindow(), neighbourWindow);
+  BringProcessToFront(kUserProcess);
+  std::vector<Window*> order;
+  for (Window* window = TbxFirstWindow(); window; window = window->nextWindow) {
+    order.push_back(window);
+  }
+  EXPECT_THAT(order, ElementsAre(front, back, neighbourWindow));
+}
+
+// The working window of the running process: for none given, whether the front window is its
+// own; for one given, whether it is the front window that counts. While another program has the
+// focus, no window is.
+PROCESS_TEST(EventRoutingTest, TheWorkingWindowIsTheFrontOneWhileTheProgramHasTheFocus) {
+  Window* own = NewProgramWindow({.bounds = kLeft});
+  EXPECT_TRUE(IsWindowOfCurrentProcess(nullptr));
+  EXPECT_TRUE(IsWindowOfCurrentProcess(own));
+  StartNeighbour();
+  EXPECT_FALSE(IsWindowOfCurrentProcess(nullptr));
+  EXPECT_FALSE(IsWindowOfCurrentProcess(own));
+  EXPECT_TRUE(IsWindowOfCurrentProcess(neighbourWindow));
+  TbxSelectWindow(own);
+  const ScopedValue background(gInBackground, true);
+  EXPECT_FALSE(IsWindowOfCurrentProcess(nullptr));
+  EXPECT_FALSE(IsWindowOfCurrentProcess(own));
+}
+
+// Putting up another process's menus takes the highlight off the menu title and installs that
+// process's bar.
+PROCESS_TEST(EventRoutingTest, TheMenusOfAnotherProcessComeWithoutAHighlightedTitle) {
+  static std::vector<int> highlighted;
+  highlighted.clear();
+  const ScopedValue highlight(
+      gTraps.hiliteMenu, +[](int id) { highlighted.push_back(id); });
+  const int neighbour = StartNeighbour();
+  Menu* menu = TbxNewMenu(3101, "Theirs");
+  MenuBar theirs;
+  theirs.titled.push_back(menu->reference);
+  SetProcessMenuBar(neighbour, theirs);
+  TbxHiliteMenu(3101);
+  ShowProcessMenuList(neighbour);
+  EXPECT_THAT(highlighted, ElementsAre(3101, 0));
+  EXPECT_EQ(TbxGetMenuBar(), theirs);
+  TbxDisposeMenu(menu);
 }
 
 PROCESS_TEST(EventRoutingTest, AbortCancelsAModalDialog) {

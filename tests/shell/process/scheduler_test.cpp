@@ -3,6 +3,7 @@
 #include "foundation/memory/handles.h"
 #include "platform/graphics/graphics.h"
 #include "shell/process/field_changes.h"
+#include "shell/process/run_state.h"
 #include "shell/process/semaphores.h"
 #include "support/engine/process_fixture.h"
 
@@ -125,6 +126,37 @@ PROCESS_TEST(Scheduler, AProcessOnACounterSleepsUntilItIsSpentOrTheProcessIsAske
   for (const auto& [value, runs] : cases) EXPECT_EQ(runsWith(value), runs) << value;
   ProcessByNumber(number)->marks.Add(ProcessMark::kAbortRequested);
   EXPECT_TRUE(runsWith(1));
+}
+
+// A process that waits on a flag with no delay sleeps while the flag is set. While the program
+// quits, the one whose wait is inside a dialog is woken, so that it can close the dialog; the
+// others keep waiting.
+PROCESS_TEST(Scheduler, WhileQuittingAProcessWaitingOnAFlagRunsOnlyInsideADialog) {
+  const int16_t flag = 1;
+  int turns[2] = {};
+  for (const int nesting : {0, 1}) {
+    ASSERT_TRUE(CreateProcess(
+                    [&turns, &flag, nesting] {
+                      gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
+                      gCurrentProcess->dialogNesting = nesting;
+                      for (;; YieldProcess()) {
+                        SetProcessWaitFlag(&flag);
+                        ++turns[nesting];
+                      }
+                    },
+                    {.name = "waiter"})
+                    .Ok());
+  }
+  const auto turnsWhile = [&](bool quitting) {
+    const ScopedValue quit(gQuitRequested, quitting);
+    turns[0] = turns[1] = 0;
+    for (int pass = 0; pass < 3; ++pass) YieldProcess();
+    return std::pair(turns[0], turns[1]);
+  };
+  EXPECT_EQ(turnsWhile(false), std::pair(0, 0));
+  const auto [outside, inside] = turnsWhile(true);
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(inside, 0);
 }
 
 // Between its clean-up and its end a process is given no call of another's.

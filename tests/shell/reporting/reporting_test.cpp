@@ -4,6 +4,7 @@
 
 #include "foundation/resources/indexed_strings.h"
 #include "platform/files/paths.h"
+#include "platform/system/clock.h"
 #include "platform/ui/events.h"
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
@@ -188,6 +189,42 @@ PROCESS_TEST(Reporting, TheThermometerKeepsUpWhenQuickStepsTurnSlow) {
   gCurrentProcess->marks.Add(ProcessMark::kAbortRequested);
   while (!gOperationInterrupted) UpdateThermometer(++count, INT32_MAX);
   EXPECT_LE(count, 1'001'024);
+}
+
+// The redraw mask starts at 31; steps that follow one another at once widen it (63, 127 ...) so
+// that the clock is read less often, and steps that turn slow narrow it down to every step.
+PROCESS_TEST(Reporting, TheRedrawMaskWidensForQuickStepsAndNarrowsForSlowOnes) {
+  const ScopedThermometer thermometer("Working");
+  const uint32_t& mask = gCurrentProcess->thermometerStep;
+  EXPECT_EQ(mask, 31u);
+  std::vector<uint32_t> masks;
+  for (int32_t count = 0; count < 3; ++count) {
+    RedrawThermometer(count, 100);
+    masks.push_back(mask);
+  }
+  EXPECT_EQ(masks, (std::vector<uint32_t>{63, 127, 255}));
+  masks.clear();
+  for (int32_t count = 3; count < 10 && mask > 0; ++count) {
+    AdvanceVirtualClock(1000);
+    RedrawThermometer(count, 100);
+    masks.push_back(mask);
+  }
+  EXPECT_TRUE(std::ranges::is_sorted(masks, std::greater{})) << testing::PrintToString(masks);
+  EXPECT_EQ(mask, 0u);
+}
+
+// A stop that ended one operation does not carry over into the next; an operation begun inside
+// one that is being stopped does not undo the stop.
+PROCESS_TEST(Reporting, OnlyTheOutermostOperationClearsAStop) {
+  gOperationInterrupted = true;
+  const OperationThermometer operation("Verifying");
+  EXPECT_FALSE(gOperationInterrupted);
+  gOperationInterrupted = true;
+  {
+    const OperationThermometer nested("Sorting");
+    EXPECT_TRUE(gOperationInterrupted);
+  }
+  EXPECT_TRUE(gOperationInterrupted);
 }
 
 // A stage shows its name and what it counts in the operation's window, ends showing where it got
