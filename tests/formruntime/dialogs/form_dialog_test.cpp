@@ -4,6 +4,7 @@
 #include "formruntime/dialogs/dialog_variables.h"
 #include "formruntime/dialogs/modal_registry.h"
 #include "formruntime/dialogs/named_objects.h"
+#include "formruntime/entry/display/value_watch.h"
 #include "formruntime/entry/entry_dispatch.h"
 #include "forms/form_builder.h"
 #include "forms/form_resource.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/windows.h"
 #include "shell/dialogs/window_presenter.h"
 #include "shell/process/events.h"
+#include "shell/process/field_changes.h"
 #include "shell/windows/window_list.h"
 #include "support/engine/dialog_fixture.h"
 #include "support/hex.h"
@@ -98,6 +100,22 @@ PROCESS_TEST(FormDialogTest, OneThatCannotBeOpenedIsCancelled) {
     EXPECT_TRUE(RunDialogToEnd(dialog).cancelled);
   }
   EXPECT_EQ(TbxCloseResFile(file), kNoErr);
+}
+
+// A field set before a dialog opens, as a method of a record entry sets one and then asks a
+// question, is still a change for that entry once the dialog has gone: the dialog neither takes
+// it nor tells the areas that depend on the field, which the entry underneath then redraws.
+PROCESS_TEST(FormDialogTest, ADialogLeavesTheFieldChangesToTheEntryUnderIt) {
+  int redraws = 0;
+  const ScopedValue areas(gDependentAreas,
+                          {{.fields = {{1, 1}}, .requestRedraw = [&] { ++redraws; }}});
+  MarkFieldChanged(1, 1);
+  FormDialog dialog;
+  ASSERT_TRUE(OpenDialog(dialog, "TestEntry"));
+  script.Key(kEscapeKey);
+  EXPECT_TRUE(RunDialogToEnd(dialog).cancelled);
+  EXPECT_EQ(redraws, 0);
+  EXPECT_TRUE(TakeFieldChanges()) << "the change was taken by the dialog";
 }
 
 PROCESS_TEST(FormDialogTest, ReturnAcceptsAndEscapeCancelsWhateverTheStructureSays) {

@@ -494,6 +494,38 @@ PROCESS_TEST(OpenedPetsTest, ANewPetOpenedBelowTheRowsJoinsTheSelectionWhenAccep
   ExpectCleanDataFile();
 }
 
+// The pets have two forms: the subform shows them by the second and names the first as the one
+// that an opened row runs.
+class NamedPetFormsTest : public SubformRowsTest {
+ public:
+  NamedPetFormsTest() { peopleForm_ = 20129; }
+  void EnterProcess() {
+    SubformRowsTest::EnterProcess();
+    InstallForms(*TableFields(kPets), {{"Card", 20122}, {"Rows", petForm_}}, 2, 2);
+  }
+};
+
+// The rows are drawn by the form that the subform names for them, and an opened row runs the
+// one that it names for input, even where that is the table's first form.
+PROCESS_TEST(NamedPetFormsTest, AnOpenedPetRunsTheFormThatTheSubformNames) {
+  const ScopedValue accept(gCust.acceptKey, CustKey{kEnterKey, 0});
+  const auto front = [] { return GetWindowEntryState(TbxFrontWindow()); };
+  const auto inPetsLevel = [&] { return front() && front()->tableNumber == kPets; };
+  const auto backInForm = [&] {
+    return front() && front()->tableNumber == kPeople && !front()->IsInSubformLevel();
+  };
+  int16_t shownBy = 0;
+  int16_t openedIn = 0;
+  script.Do([&] { shownBy = front()->subformAreas.at(0).formId; });
+  script.ClickAt(Row("pets", 0)).Click("bOpen").WaitUntil(inPetsLevel, "the pet's level");
+  script.Do([&] { openedIn = front()->formId; });
+  script.Key(kEnterKey).WaitUntil(backInForm, "back in the form").Click("bOK");
+  EXPECT_TRUE(Enter(kPeople));
+  EXPECT_EQ(shownBy, petForm_);
+  EXPECT_EQ(openedIn, 20122);
+  ExpectCleanDataFile();
+}
+
 // A subtable may be the first field of its table: an opened line goes to the lines before it as
 // to those after it.
 class FirstFieldLinesTest : public RecordEntryFixture {

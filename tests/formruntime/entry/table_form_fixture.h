@@ -36,18 +36,36 @@ class TableFormTest : public DialogTest {
   // Copies a test form into the structure, as the table's only one.
   void InstallForm(int table, int16_t formId) { InstallForm(*TableFields(table), formId); }
   // The same for a table's or a subtable's fields.
-  void InstallForm(FieldArray& fields, int16_t formId) {
-    const RawHandle form = TbxHandToHand(TbxGetResource(kFormResourceType, formId));
-    const ScopedResourceFile structure(StructureInUse().structureResFile);
-    ASSERT_EQ(AddResource(form, kFormResourceType, formId), kNoErr);
+  void InstallForm(FieldArray& fields, int16_t formId) { InstallForms(fields, {{"Only", formId}}); }
+
+  struct NamedForm {
+    std::string name;
+    int16_t formId;
+  };
+  // Gives the fields these forms, in this order, each copied into the structure unless it is there
+  // already; the default forms are numbered from 1 in the list.
+  void InstallForms(FieldArray& fields, const std::vector<NamedForm>& forms, int outputForm = 1,
+                    int inputForm = 1) {
+    for (const NamedForm& form : forms) {
+      const RawHandle copy = TbxHandToHand(TbxGetResource(kFormResourceType, form.formId));
+      const ScopedResourceFile structure(StructureInUse().structureResFile);
+      if (Get1Resource(kFormResourceType, form.formId)) {
+        TbxDisposeHandle(copy);
+        continue;
+      }
+      ASSERT_EQ(AddResource(copy, kFormResourceType, form.formId), kNoErr);
+    }
 
     ByteWriter list(kNativeOrder);
-    for (const int word : {1, 1, 1}) list.I16(int16_t(word));
-    list.PTextField("Only", 32);
-    list.I16(formId);
-    list.PadTo(6 + 224);
-    for (const int zones : {1, 2, 2}) list.I16(int16_t(zones * kZoneHeight));
-    list.PadTo(6 + 270);
+    for (const int word : {int(forms.size()), outputForm, inputForm}) list.I16(int16_t(word));
+    for (size_t index = 0; index < forms.size(); ++index) {
+      const size_t start = 6 + index * 270;
+      list.PTextField(forms[index].name, 32);
+      list.I16(forms[index].formId);
+      list.PadTo(start + 224);
+      for (const int zones : {1, 2, 2}) list.I16(int16_t(zones * kZoneHeight));
+      list.PadTo(start + 270);
+    }
     formLists_.emplace_back(TbxNewHandleFrom(list.View()));
     fields.formList = formLists_.back().Get();
   }

@@ -204,6 +204,8 @@ FormObject CompileObject(const Source& source) {
     if (source.FlagOr("enterable", false)) subform->flags |= kSubformEnterable;
     if (source.FlagOr("display_only", false)) subform->flags |= kSubformDisplayOnly;
     if (source.FlagOr("double_click_opens", false)) subform->flags |= kSubformDoubleClickOpens;
+    subform->listFormName = source.TextOr("list_form", {}, Str31::kCapacity);
+    subform->inputFormName = source.TextOr("input_form", {}, Str31::kCapacity);
   }
   if (object.IsGroup()) object.members = CompileObjects(source["objects"].Items());
   return object;
