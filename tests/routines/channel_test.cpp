@@ -464,6 +464,55 @@ PROCESS_TEST(ChannelRoutines, APortWithADriverThatDoesNotOpenKeepsNeitherOpen) {
   }
 }
 
+// A line that keeps the settings and handshakes that each of its drivers is given.
+class RecordingLine : public SerialDriver {
+ public:
+  std::map<SerialPortRef, uint16_t> settings;
+  std::map<SerialPortRef, HandshakeRecord> handshakes;
+  Error Open(SerialPortRef) override { return kNoErr; }
+  Error Reset(SerialPortRef ref, uint16_t word) override {
+    settings[ref] = word;
+    return kNoErr;
+  }
+  Error Handshake(SerialPortRef ref, const HandshakeRecord& record) override {
+    handshakes[ref] = record;
+    return kNoErr;
+  }
+  int32_t BytesWaiting(SerialPortRef) override { return 0; }
+};
+
+// The port number chooses the handshake: XOn/XOff both ways for 20, 21 and 201 to 299; CTS and
+// DTR for 30, 31, 40, 41 and 301 to 499; none for the others. Both drivers get the same record
+// and the settings word unchanged.
+PROCESS_TEST(ChannelRoutines, ThePortNumberChoosesTheHandshake) {
+  enum Kind { kNone, kSoftware, kHardware };
+  const std::pair<int32_t, Kind> ports[] = {
+      {0, kNone},       {1, kNone},       {101, kNone},     {199, kNone},
+      {20, kSoftware},  {21, kSoftware},  {201, kSoftware}, {299, kSoftware},
+      {30, kHardware},  {31, kHardware},  {40, kHardware},  {41, kHardware},
+      {301, kHardware}, {399, kHardware}, {401, kHardware}, {499, kHardware}};
+  for (const auto& [port, kind] : ports) {
+    RecordingLine line;
+    const ScopedValue driver(gSerialDriver, &line);
+    RunText("Open the channel(" + std::to_string(port) + ";3082)");
+    ASSERT_EQ(Real("OK"), 1) << port;
+    ASSERT_EQ(line.settings.size(), 2u) << port;
+    ASSERT_EQ(line.handshakes.size(), 2u) << port;
+    for (const auto& [ref, record] : line.handshakes) {
+      EXPECT_EQ(line.settings[ref], 3082) << port;
+      const uint8_t software = kind == kSoftware ? 0xFF : 0,
+                    hardware = kind == kHardware ? 0xFF : 0;
+      EXPECT_EQ(record.xOnOutput, software) << port;
+      EXPECT_EQ(record.xOnInput, software) << port;
+      EXPECT_EQ(record.ctsOutput, hardware) << port;
+      EXPECT_EQ(record.dtrInput, hardware) << port;
+      EXPECT_EQ(record.xOn, 0x11);
+      EXPECT_EQ(record.xOff, 0x13);
+    }
+    RunText("Open the channel(11)");
+  }
+}
+
 // A read that empties the channel's own buffer takes into it what then waits on the line, even
 // when the read is whole: those bytes wait for the next read, and what waits on the line does not
 // count them.

@@ -348,6 +348,19 @@ TEST_F(GraphTest, EachSliceOfAPieLooksLikeItsLegendSwatch) {
     kinds.insert(swatch);
   }
   EXPECT_EQ(kinds.size(), 3u) << "three swatches that differ";
+
+  // Each value's label stands on its swatch's baseline, 4 pixels right of it.
+  UseGraphFont();
+  for (int row = 0; row < 3; ++row) {
+    const Rect& cell = record.legendCells[row];
+    Rect ink{};
+    for (int v = cell.top - 3; v < cell.bottom + 3; ++v)
+      for (int h = cell.right; h < kGraphRect.right; ++h)
+        if (canvas.At(h, v) != kWhitePixel) ink = ink.Union({v, h, v + 1, h + 1});
+    ASSERT_FALSE(ink.IsEmpty()) << row;
+    EXPECT_NEAR(ink.left, cell.right + 4, 1) << row;
+    EXPECT_LE(ink.right, cell.right + 4 + TbxTextWidth(record.labels[row].View()) + 1) << row;
+  }
 }
 
 // A graph too low for one step of its value axis is a cross over its whole rectangle, from
