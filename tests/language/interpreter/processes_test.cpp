@@ -21,6 +21,12 @@ MethodCode MethodNamed(std::string_view name) {
 
 bool HasEnded(int number) { return ProcessByNumber(number)->ended(); }
 
+// Runs the method in a process of the same name; its number, or no process.
+int RunMethodInItsProcess(const char* method) {
+  return CreateProcess(NewProcessBody({.method = MethodNamed(method)}), {.name = method})
+      .ValueOr(kNoProcess);
+}
+
 PROCESS_TEST(LanguageProcesses, RunTheirMethodWithItsParametersInAWindowOfTheirOwn) {
   OpenWithMethods(
       {{"Worker", "<>done:=$1+$2\nn:=0\n<>title:=1\nWhile (<>go=0)\nn:=n+1\nEnd while"}});
@@ -56,9 +62,7 @@ End for
   SetVariable("step", TypedValue::Real(1));
   SetVariable("stop", TypedValue::Real(0));
   test::ScriptedUser user;  // whose clock runs while the processes are busy
-  const int number =
-      CreateProcess(NewProcessBody({.method = MethodNamed("Adder")}), {.name = "Adder"})
-          .ValueOr(kNoProcess);
+  const int number = RunMethodInItsProcess("Adder");
   ASSERT_NE(number, 0);
   ASSERT_TRUE(YieldUntil([] { return FindVariable("sum").AsReal() > 0; }));
   // A new entry for the step, the old one gone; the sum goes up by thousands from now on.
@@ -83,9 +87,7 @@ End for
   SetVariable("count", TypedValue::Real(0));
   SetVariable("done", TypedValue::Real(0));
   test::ScriptedUser user;  // whose clock runs while the processes are busy
-  const int number =
-      CreateProcess(NewProcessBody({.method = MethodNamed("Counter")}), {.name = "Counter"})
-          .ValueOr(kNoProcess);
+  const int number = RunMethodInItsProcess("Counter");
   ASSERT_NE(number, 0);
   ASSERT_TRUE(YieldUntil([] { return FindVariable("count").AsReal() > 0; }));
   ProcessByNumber(number)->marks.Add(ProcessMark::kAbortRequested);

@@ -36,6 +36,18 @@ std::vector<std::pair<int, uint32_t>> TakeAll() {
   return taken;
 }
 
+// Starts another process that counts its turns, and lets it begin: the count starts at 0.
+void StartTurnCounter(int& turns) {
+  ASSERT_TRUE(CreateProcess(
+                  [&turns] {
+                    for (;; YieldProcess()) ++turns;
+                  },
+                  {.name = "other", .waitForStart = false})
+                  .Ok());
+  YieldProcess();
+  turns = 0;
+}
+
 // Windows that the layer does not know, so that the queue holds only what the test puts there.
 struct TwoWindows {
   TwoWindows() {
@@ -94,14 +106,7 @@ PROCESS_TEST(EventQueue, AProcessAskedToStopIsGivenTheAbortEventWhereverItLooks)
 PROCESS_TEST(EventQueue, AProcessAskedToStopLetsTheOthersRunBeforeItHearsOfIt) {
   FlushProcessEvents(kEveryEvent);
   int turns = 0;
-  ASSERT_TRUE(CreateProcess(
-                  [&] {
-                    for (;; YieldProcess()) ++turns;
-                  },
-                  {.name = "other", .waitForStart = false})
-                  .Ok());
-  YieldProcess();
-  turns = 0;
+  StartTurnCounter(turns);
   EventRecord event;
   {
     const ScopedMember abort(gCurrentProcess->marks, ProcessMark::kAbortRequested);
@@ -148,14 +153,7 @@ PROCESS_TEST(EventQueue, AnEventThatWaitsEndsTheDelayOfTheWait) {
 PROCESS_TEST(EventQueue, AWaitThatKeepsTheSchedulerAwakeStillLetsTheOthersRun) {
   FlushProcessEvents(kEveryEvent);
   int turns = 0;
-  ASSERT_TRUE(CreateProcess(
-                  [&] {
-                    for (;; YieldProcess()) ++turns;
-                  },
-                  {.name = "other", .waitForStart = false})
-                  .Ok());
-  YieldProcess();
-  turns = 0;
+  StartTurnCounter(turns);
   EventRecord event;
   EXPECT_FALSE(GetNextEventKeepingIdle(kKeyMask, event));
   EXPECT_GT(turns, 0);
