@@ -33,6 +33,8 @@ TEST(TextCompare, WildcardsUnderEachSortSetting) {
       {kSortExpandingSharpS, "Maß", "mass", kEqual},
       {kSortBySystem, "Abc", "ab@", kEqual},
       {kSortBySystem, "a", "ab@", kBefore},
+      {kSortBySystem, "Ab", "ab@", kEqual},  // the whole text is the start
+      {kSortBySystemLoosely, "ab", "AB@", kEqual},
       {kSortBySystem, "abc", "@bc", kEqual},
       {kSortBySystem, "abc", "@B@", kEqual},
       {kSortBySystem, "abc", "@x@", kAfter},
