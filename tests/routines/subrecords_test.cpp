@@ -193,6 +193,11 @@ PROCESS_TEST(SubrecordRoutines, AFieldThatIsNoSubtableRaisesError6) {
   OpenOrders({{"Wrong", "Go to the first record\nGo to the first subrecord([Orders]Number)"}});
   Run("Wrong");
   EXPECT_EQ(LanguageError(), Error(6));
+  // Nor is a subrecord entered through it.
+  for (const std::string routine : {"Enter a new subrecord", "Edit the current subrecord"}) {
+    EXPECT_EQ(RunForError(routine + "([Orders]Number;\"Line@\")"), Error(6)) << routine;
+    EXPECT_EQ(Real("OK"), 0) << routine;
+  }
 }
 
 // A line of the table's own form may name its fields without the table: a subrecord formula may

@@ -79,6 +79,18 @@ TEST(AreaChart, FillsEachSeriesDownToTheAxisAndFindsTheOneInFront) {
     ASSERT_EQ(Send(area, chart, kChartHitTest, point, &hit), 0);
     EXPECT_EQ(hit, part) << point.v;
   }
+  // Outside the plot, each block of axis labels is found as itself.
+  const Chart2DPart& part = std::get<Chart2DPart>(chart.part);
+  int blocks = 0;
+  for (int16_t k = 0; k < 2; ++k) {
+    const Rect& block = part.labels[size_t(k)].rect;
+    if (block.IsEmpty() || block.Intersects(chart.plot)) continue;
+    ++blocks;
+    int32_t hit = 0;
+    ASSERT_EQ(Send(area, chart, kChartHitTest, block.Centre(), &hit), 0);
+    EXPECT_EQ(hit, MakePartId(kPartAxisLabels, k)) << k;
+  }
+  EXPECT_GT(blocks, 0);
 
   // A series with neither fill nor pen is not drawn, and is still found where it lies.
   chart.seriesFills[0].kind = 0;
