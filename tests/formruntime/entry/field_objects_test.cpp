@@ -307,6 +307,22 @@ PROCESS_TEST(FieldObjectsTest, TheWindowScrollsWithItsEditAndFollowsTheFocus) {
   EXPECT_EQ(entry.verticalScrollBar->value, entry.drawOffset.v);
   EXPECT_EQ(entry.horizontalScrollBar->value, entry.drawOffset.h);
   EXPECT_NE(script.PixelAt(entry.window->ToGlobal(thumb)), thumbColour) << "the thumb has left";
+
+  // Scrolled away from the field being typed in, the window brings it back at the next key.
+  const Point upArrow = entry.verticalScrollBar->rect.TopLeft() + Point{8, 8};
+  const Point leftArrow = entry.horizontalScrollBar->rect.TopLeft() + Point{8, 8};
+  for (int click = 0; click < 40; ++click) {
+    script.Click(entry.window->ToGlobal(upArrow)).Click(entry.window->ToGlobal(leftArrow));
+  }
+  RunScript();
+  const Point away = entry.drawOffset;
+  const Rect hidden = entry.ToWindow(Object("far").rect);
+  ASSERT_NE(hidden.Intersection(entry.contentRect), hidden) << "the field is out of view";
+  script.Type("y");
+  RunScript();
+  EXPECT_NE(entry.drawOffset, away);
+  const Rect back = entry.ToWindow(Object("far").rect);
+  EXPECT_EQ(back.Intersection(entry.contentRect), back);
 }
 
 PROCESS_TEST(FieldObjectsTest, ATextScrollsByItsBarAndTheBarFollowsTheTyping) {
