@@ -284,9 +284,11 @@ TEST_F(DataFileTest, ListsMoveWhenTheyOutgrowTheirBlocks) {
   ASSERT_EQ(file->DeleteIndex(5), kNoErr);
   // Its index page, its table page and the whole of its directory are free again, and no more.
   EXPECT_TRUE(*file->IsFree(page, 1024));
-  EXPECT_TRUE(*file->IsFree(tablePage, 4096));
-  EXPECT_TRUE(*file->IsFree(directory, 2048));
-  for (const int other : {4, 6}) EXPECT_FALSE(*file->IsFree(file->indexes[other].directory, 2048));
+  EXPECT_TRUE(*file->IsFree(tablePage, kIndexTablePageSize));
+  EXPECT_TRUE(*file->IsFree(directory, kIndexDirectorySize));
+  for (const int other : {4, 6}) {
+    EXPECT_FALSE(*file->IsFree(file->indexes[other].directory, kIndexDirectorySize));
+  }
   EXPECT_FALSE(*file->IsFree(file->tableList.indexListAddress, 1));
   EXPECT_EQ(*file->AddIndex(FieldType::kReal, {2, 1}), 5);
 }
@@ -303,7 +305,7 @@ TEST_F(DataFileTest, AFreeRecordThatNamesItselfEndsTheChain) {
   }
   for (int link = 0; link < 2; ++link) {
     ASSERT_EQ(file->LinkFreeRecord(1, 1), kNoErr);
-    EXPECT_EQ(file->RecordAddress(1, 1)->address, ~17'000'000) << link;
+    EXPECT_EQ(file->RecordAddress(1, 1)->address, ~kEndOfFreeChain) << link;
   }
   ASSERT_EQ(file->SetRecordAddress(1, 1, {~1, 0}), kNoErr);
   EXPECT_EQ(*file->TakeFreeRecordNumber(1), 1);

@@ -205,8 +205,10 @@ PROCESS_TEST(Records, EachSaveOrDeletionMovesTheStampOnByOne) {
   const size_t stored = OffsetOf(DataFileInUse().file->header.tableListAddress) + kStampOffset;
   Close();
   const Bytes bytes = test::ReadWholeFile(DataPath());
-  EXPECT_EQ(Bytes(bytes.begin() + stored, bytes.begin() + stored + 14),
-            test::Hex("01000000 01000000 00000000 00 00"));
+  // The stamp, the identity's word and the two marks.
+  const Bytes expected = test::Hex("01000000 01000000 00000000 00 00");
+  EXPECT_EQ(Bytes(bytes.begin() + stored, bytes.begin() + stored + ptrdiff_t(expected.size())),
+            expected);
 }
 
 PROCESS_TEST(Records, OneMovesOnlyWhenItsBlocksChange) {
@@ -326,6 +328,19 @@ PROCESS_TEST(Records, ABrokenFreeChainNeverHandsOutALiveNumber) {
       EXPECT_EQ(AddRecord(number, {FieldValue::Longint(100 + expected)}), expected);
     }
   }
+}
+
+// A record whose damaged address entry points at another record's blocks can be deleted, but the
+// flush that gives its place back finds the other record's header there, and leaves that record
+// whole and its blocks in use.
+PROCESS_TEST(Records, DeletingARecordThatPointsAtAnotherLeavesTheOtherWhole) {
+  OpenSample({Notes(3)});
+  const auto other = GetRecordAddress(1, 1);
+  ASSERT_EQ(SetRecordAddress(0, 1, other.address, other.length), kNoErr);
+  ASSERT_EQ(DeleteCurrentRecord(1, 0), kNoErr);
+  ASSERT_EQ(FlushCache(), kNoErr);
+  EXPECT_TRUE(ReadRecordBlock(1, 1, other.address));
+  EXPECT_FALSE(*DataFileInUse().file->IsFree(other.address, other.length));
 }
 
 // A save asked of no table, or of a table without a loaded record of its own, writes nothing.

@@ -498,10 +498,11 @@ PROCESS_TEST(OpenedPetsTest, ANewPetOpenedBelowTheRowsJoinsTheSelectionWhenAccep
 // that an opened row runs.
 class NamedPetFormsTest : public SubformRowsTest {
  public:
-  NamedPetFormsTest() { peopleForm_ = 20129; }
+  static constexpr int16_t kPeopleNamingPetForms = 20129, kPetCard = 20122;
+  NamedPetFormsTest() { peopleForm_ = kPeopleNamingPetForms; }
   void EnterProcess() {
     SubformRowsTest::EnterProcess();
-    InstallForms(*TableFields(kPets), {{"Card", 20122}, {"Rows", petForm_}}, 2, 2);
+    InstallForms(*TableFields(kPets), {{"Card", kPetCard}, {"Rows", petForm_}}, 2, 2);
   }
 };
 
@@ -522,7 +523,7 @@ PROCESS_TEST(NamedPetFormsTest, AnOpenedPetRunsTheFormThatTheSubformNames) {
   script.Key(kEnterKey).WaitUntil(backInForm, "back in the form").Click("bOK");
   EXPECT_TRUE(Enter(kPeople));
   EXPECT_EQ(shownBy, petForm_);
-  EXPECT_EQ(openedIn, 20122);
+  EXPECT_EQ(openedIn, kPetCard);
   ExpectCleanDataFile();
 }
 

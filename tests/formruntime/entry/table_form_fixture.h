@@ -56,15 +56,18 @@ class TableFormTest : public DialogTest {
       ASSERT_EQ(AddResource(copy, kFormResourceType, form.formId), kNoErr);
     }
 
+    // The list: its count and two default forms, then an entry a form, with its name and id at
+    // the start and the bottoms of its zones further on.
+    constexpr size_t kListHeaderSize = 6, kEntrySize = 270, kNameSize = 32, kZonesOffset = 224;
     ByteWriter list(kNativeOrder);
     for (const int word : {int(forms.size()), outputForm, inputForm}) list.I16(int16_t(word));
     for (size_t index = 0; index < forms.size(); ++index) {
-      const size_t start = 6 + index * 270;
-      list.PTextField(forms[index].name, 32);
+      const size_t start = kListHeaderSize + index * kEntrySize;
+      list.PTextField(forms[index].name, kNameSize);
       list.I16(forms[index].formId);
-      list.PadTo(start + 224);
+      list.PadTo(start + kZonesOffset);
       for (const int zones : {1, 2, 2}) list.I16(int16_t(zones * kZoneHeight));
-      list.PadTo(start + 270);
+      list.PadTo(start + kEntrySize);
     }
     formLists_.emplace_back(TbxNewHandleFrom(list.View()));
     fields.formList = formLists_.back().Get();
