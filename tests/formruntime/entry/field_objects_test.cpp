@@ -318,7 +318,7 @@ PROCESS_TEST(FieldObjectsTest, TheWindowScrollsWithItsEditAndFollowsTheFocus) {
   const Point away = entry.drawOffset;
   const Rect hidden = entry.ToWindow(Object("far").rect);
   ASSERT_NE(hidden.Intersection(entry.contentRect), hidden) << "the field is out of view";
-  script.Type("y");
+  script.Type("y").Screenshot("window_brought_back");
   RunScript();
   EXPECT_NE(entry.drawOffset, away);
   const Rect back = entry.ToWindow(Object("far").rect);
