@@ -2,11 +2,15 @@
 //
 //  - every header is checked first, so that nothing but a record of this table is written to;
 //  - the new address table is written beside the old one, and flushed;
+//  - the table's indexes leave the disk, and the table list is marked with the new address table,
+//    each synced: a run cut short from here on is finished by the next opening
+//    (storage/file/renumbering.h);
 //  - the headers are rewritten, many with each write, and synced;
-//  - one write of the table list switches to the new address table;
+//  - one write of the table list switches to the new address table and clears the mark;
 //  - only then is the old one freed, and are the indexes built again.
 //
-// The headers are all that changes in place. After a failure they are written back as they were.
+// The headers are all that changes in place. After a failure they are written back as they were,
+// and the mark cleared; while they cannot be, the mark stays, and so does the new address table.
 
 #include "selection/sort/reorder.h"
 
@@ -301,19 +305,47 @@ class Reordering : Pinned {
     return error;
   }
 
-  // Exchanges the table's address table with the one kept here, and writes the lists. Under the
-  // new numbering the table's indexes are wrong, so they leave the disk in the same step.
+  void MarkIndexesIncomplete(bool incomplete) {
+    ForEachIndexOf(*TableFields(table_), [&](DataIndex& index) {
+      index.incomplete = incomplete;
+      index.changed = true;
+    });
+    MarkTableDirty(table_);
+  }
+
+  // Under the new numbers the indexes are wrong, so they leave the disk before the first header
+  // changes; and the mark goes on disk after them, so that an opening that finds the mark finds
+  // the indexes gone.
+  Error WriteRenumberingMark() {
+    MarkIndexesIncomplete(true);
+    Error error = file_.WriteChanges();
+    if (!error) error = file_.Sync();
+    if (error) return error;
+    file_.tables[table_].renumberingTo = place_.directory;
+    error = file_.WriteTableList();
+    return error ? error : file_.Sync();
+  }
+
+  // Once the headers have their old numbers again.
+  Error ClearRenumberingMark() {
+    const DeferredSignals uninterrupted;
+    file_.tables[table_].renumberingTo = kNoAddress;
+    MarkIndexesIncomplete(false);
+    const Error error = file_.WriteChanges();
+    return error ? error : file_.Sync();
+  }
+
+  // Exchanges the table's address table with the one kept here, and writes the lists: the new one
+  // clears the mark, the old one keeps it.
   Error SwitchAddressTables(Numbering numbering) {
     DataTable& table = file_.tables[table_];
     std::swap(table.addressIndex, place_.directory);
     std::swap(table.addressPageCount, place_.pageCount);
     std::swap(table.addresses, addresses_);
+    table.renumberingTo = numbering == Numbering::kNew ? kNoAddress : place_.directory;
     UncacheTableRecords(table_);
-    ForEachIndexOf(*TableFields(table_), [&](DataIndex& index) {
-      index.incomplete = numbering == Numbering::kNew;
-      index.changed = true;
-    });
-    MarkTableDirty(table_);
+    // The indexes stay off the disk until the headers agree with them again.
+    MarkIndexesIncomplete(true);
     const Error error = file_.WriteChanges();
     return error ? error : file_.Sync();
   }
@@ -321,7 +353,8 @@ class Reordering : Pinned {
   // Leaves the disk wholly in the new order, or else puts it back into the old one.
   Error RewriteHeadersAndSwitch() {
     const DeferredSignals uninterrupted;
-    Error error = WriteNewHeaders();
+    Error error = WriteRenumberingMark();
+    if (!error) error = WriteNewHeaders();
     if (!error) {
       file_.tables[table_].firstFreeRecord = kEndOfFreeChain;
       error = SwitchAddressTables(Numbering::kNew);
@@ -344,6 +377,8 @@ class Reordering : Pinned {
       if (!again) break;
     }
     if (halfRenumbered_) ShowAlert(HeadersNotRestoredText());
+    // The next opening may be led to the new address table while the mark is on disk.
+    if (halfRenumbered_ || ClearRenumberingMark()) newBlocks_.clear();
     return error;
   }
 
