@@ -15,6 +15,7 @@ inline constexpr StringItem kBadPackedData{8000, 5};
 inline constexpr StringItem kBlockConflict{8000, 6};
 inline constexpr StringItem kBadKeyCount{8000, 7};
 inline constexpr StringItem kBadChecksum{8000, 8};
+inline constexpr StringItem kMisplaced{8000, 9};
 
 // The pieces of an item's name.
 inline constexpr StringItem kRecord{8001, 1};
@@ -31,6 +32,7 @@ inline constexpr StringItem kVerdictNoMemory{8002, 6};
 inline constexpr StringItem kFindingsLogged{8002, 7};
 inline constexpr StringItem kFindingsNotLogged{8002, 8};
 inline constexpr StringItem kCannotRepairReadOnly{8002, 9};
+inline constexpr StringItem kTooManyToRemove{8002, 20};
 
 inline constexpr StringItem kFileDescription{8003, 1};
 inline constexpr StringItem kBitmapTable{8003, 2};
@@ -79,6 +81,10 @@ inline constexpr StringItem kLastNameJoin{8012, 25};
 inline constexpr StringItem kFilesBelongTogether{8012, 26};
 inline constexpr StringItem kDamagedRecordsLeft{8012, 27};
 inline constexpr StringItem kDamagedRecordLeft{8012, 28};
+inline constexpr StringItem kMisplacedRecordsKept{8012, 40};
+inline constexpr StringItem kMisplacedRecordKept{8012, 41};
+inline constexpr StringItem kSharedNumbersGiven{8012, 42};
+inline constexpr StringItem kSharedNumberGiven{8012, 43};
 
 inline constexpr StringItem kRebuildFollows{8010, 2};
 inline constexpr StringItem kCannotGoOnWithoutRebuild{8010, 3};

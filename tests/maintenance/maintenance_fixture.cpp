@@ -116,8 +116,8 @@ MaintenanceTest::Outcome MaintenanceTest::Verify(VerifyMode mode) {
   const size_t start = std::filesystem::file_size(folder / kLogName);
   user.alerts.clear();
   VerifyDataFile(mode);
-  // The log stays open until the next verify or the end of the test, so that Text gives the verdicts
-  // that name it.
+  // The log stays open until the next verify or the end of the test, so that Text gives the
+  // verdicts that name it.
 
   Outcome outcome{.alerts = user.alerts};
   const Bytes log = test::ReadWholeFile(folder / kLogName);

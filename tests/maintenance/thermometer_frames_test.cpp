@@ -58,9 +58,10 @@ class ThermometerFramesTest : public MaintenanceTest {
     }
   }
 
-  static int32_t TotalOf(const std::map<std::string, std::pair<RecordingPresenter::Frame,
-                                                               RecordingPresenter::Frame>>& stages,
-                         const std::string& stage) {
+  static int32_t TotalOf(
+      const std::map<std::string, std::pair<RecordingPresenter::Frame, RecordingPresenter::Frame>>&
+          stages,
+      const std::string& stage) {
     return stages.contains(stage) ? stages.at(stage).first.total : -1;
   }
 };
@@ -87,8 +88,7 @@ PROCESS_TEST(ThermometerFramesTest, AVerifyCountsTheLiveRecordsOfEachStageFromIt
 PROCESS_TEST(ThermometerFramesTest, ACopyAndARebuildCountTheLiveRecordsAndTheRebuildSaysHowMany) {
   OpenSample(1200);
   SeeEveryStep();
-  ASSERT_EQ(CopyDatabase(*TbxPathToFileSpec(folder / "Copy.ZQB"), [](std::string_view) {}),
-            kNoErr);
+  ASSERT_EQ(CopyDatabase(*TbxPathToFileSpec(folder / "Copy.ZQB"), [](std::string_view) {}), kNoErr);
   ExpectFramesOf("Copy");
   EXPECT_EQ(TotalOf(Stages(), "Copying the records of Customers"), 1080);
   EXPECT_EQ(TotalOf(Stages(), "Copying the records of Orders"), 2400);

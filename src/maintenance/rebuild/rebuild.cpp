@@ -77,8 +77,8 @@ Error Failed(Error error, bool nothingChanged = true) {
 // Past the swap the new file is the open one, whatever else fails, and the verdict says what is
 // left to do. It names every file of the new data file and of the old one, whose further segments
 // keep their names beside the first one set aside, so that nobody deletes part of either.
-void RecordRebuilt(int32_t kept, const std::vector<std::string>& oldNames, Error setAsideError,
-                   Error indexError) {
+void RecordRebuilt(int32_t kept, int32_t renumbered, const std::vector<std::string>& oldNames,
+                   Error setAsideError, Error indexError) {
   std::string verdict =
       CountText(kept, text::kRecordKeptIn, text::kRecordsKeptIn) + NamesInVerdict(DataFileNames());
   if (setAsideError) {
@@ -88,6 +88,9 @@ void RecordRebuilt(int32_t kept, const std::vector<std::string>& oldNames, Error
   } else {
     verdict += GetIndexedString(text::kOldFileIsNow).ToString() + NamesInVerdict(oldNames) + '.';
     if (oldNames.size() > 1) verdict += GetIndexedString(text::kFilesBelongTogether).ToString();
+  }
+  if (renumbered > 0) {
+    verdict += ' ' + CountText(renumbered, text::kSharedNumberGiven, text::kSharedNumbersGiven);
   }
   RecordOutcome(text::kRebuildTitle,
                 verdict + IndexesLeftToBuild(indexError) + PathNotRememberedNote());
@@ -135,7 +138,7 @@ Error SalvageIntoNewDataFile() {
   ReportNewFileError(setAsideError, old.name);
   if (oldNames.empty()) oldNames.push_back(setAside);
   oldNames.front() = setAside;
-  RecordRebuilt(salvage.Kept(), oldNames, setAsideError, indexError);
+  RecordRebuilt(salvage.Kept(), salvage.Renumbered(), oldNames, setAsideError, indexError);
   return setAsideError ? setAsideError : indexError;
 }
 

@@ -103,7 +103,8 @@ void Salvage::ScanSegment(const Segment& segment) {
     int64_t next = offset + blockSize;
     if (record.state == RecordState::kSound) {
       const RecordHeader& header = record.header;
-      found_.push_back({record.address, header.record, header.savedDate, uint8_t(header.table)});
+      found_.push_back({record.address, header.record, header.savedDate, uint8_t(header.table),
+                        header.checksum, header.length});
       next = offset + record.Extent();
     }
     for (; offset < next; offset += blockSize) UpdateThermometer(++blocksScanned_, allBlocks);
@@ -114,8 +115,10 @@ void Salvage::NumberRecords() {
   std::vector<Numbering> numberings(TableCount() + 1);
   for (const Found& record : found_) numberings[record.table].Note(record.number);
 
-  // For each table and new number, the copy that counts so far.
+  // For each table and new number, the record that counts so far; and the others, which are given
+  // numbers once every number has been handed out.
   std::vector<std::vector<Found*>> chosen(TableCount() + 1);
+  std::vector<std::vector<Found*>> others(TableCount() + 1);
   for (int table = 1; table <= TableCount(); ++table)
     chosen[table].reserve(numberings[table].Count());
   for (Found& record : found_) {
@@ -124,11 +127,39 @@ void Salvage::NumberRecords() {
     std::vector<Found*>& table = chosen[record.table];
     if (std::ssize(table) <= record.number) table.resize(record.number + 1);
     Found*& best = table[record.number];
-    Found* loser = &record;
-    if (!best || PackedDateBefore(best->savedDate, record.savedDate)) std::swap(best, loser);
-    if (loser) loser->number = kLeftBehind;
+    Found* other = &record;
+    if (!best || PackedDateBefore(best->savedDate, record.savedDate)) std::swap(best, other);
+    if (!other) continue;
+    if (SameData(*best, *other)) {
+      other->number = kLeftBehind;
+    } else {
+      others[record.table].push_back(other);
+    }
+  }
+  for (int table = 1; table <= TableCount(); ++table) {
+    for (Found* record : others[table]) {
+      record->number = int32_t(chosen[table].size());
+      chosen[table].push_back(record);
+      ++renumbered_;
+    }
   }
   for (const std::vector<Found*>& table : chosen) recordCounts_.push_back(int32_t(table.size()));
+}
+
+// A copy that a cut-short write left behind holds the same data as the record that counts.
+bool Salvage::SameData(const Found& a, const Found& b) {
+  if (a.checksum != b.checksum || a.length != b.length) return false;
+  const StoredRecord first = ReadRecordAt(a.address);
+  if (first.state != RecordState::kSound) return false;
+  const Result<ByteSpan> firstBytes = reader_.ReadStored(first);
+  if (!firstBytes) return false;
+  const Bytes kept(firstBytes->begin() + RecordHeader::kSize, firstBytes->end());
+  const StoredRecord second = ReadRecordAt(b.address);
+  if (second.state != RecordState::kSound || second.header.marker != first.header.marker) {
+    return false;
+  }
+  const Result<ByteSpan> secondBytes = reader_.ReadStored(second);
+  return secondBytes && std::ranges::equal(kept, secondBytes->subspan(RecordHeader::kSize));
 }
 
 Error Salvage::CopyRecords() {
