@@ -83,8 +83,7 @@ TEST_F(FailureTest, AFailedSortStandsInTheMainWindowWithWhatToDo) {
   const auto structure = MakeSample("Shop");
   bool full = true;
   const ScopedValue hook(gFaultHook, [&full](SystemCall call, std::string_view path) {
-    return full && call == SystemCall::kWrite && path.ends_with("Shop.ZQD") ? kErrDiskFull
-                                                                            : kNoErr;
+    return full && call == SystemCall::kWrite && path.ends_with("Shop.ZQD") ? kErrDiskFull : kNoErr;
   });
   script.Key('t', kCommandKey).WaitForWindow("Sort a Table").Key(kDownArrowKey).Key(kReturnKey);
   script.WaitForWindow("Order By").Type("id").Key('e', kCommandKey).Key(kReturnKey);
@@ -155,12 +154,15 @@ TEST_F(FailureTest, ASkippedSegmentIsCalledMissingNotReadOnly) {
   std::filesystem::rename(folder / "Shop.ZQS", folder / "Moved.ZQS");
   ExpectAlert("");
   script.Click("Skip Segment");
-  script.WaitUntil([] { return FindFormObjectRect(TbxFrontWindow(), "mess0").has_value(); },
-                   "the question").Click("bOK");
+  script
+      .WaitUntil([] { return FindFormObjectRect(TbxFrontWindow(), "mess0").has_value(); },
+                 "the question")
+      .Click("bOK");
   script.WaitUntil([] { return FindFormObjectRect(TbxFrontWindow(), "mess0").has_value(); },
                    "the alert that a rebuild must follow");
   script.Screenshot("skipped_segment").Do([] {
-    EXPECT_THAT(DatabaseNotes(), testing::ElementsAre(HasSubstr("A segment of the data file is missing")));
+    EXPECT_THAT(DatabaseNotes(),
+                testing::ElementsAre(HasSubstr("A segment of the data file is missing")));
   });
   script.CloseFrame();
   EXPECT_EQ(Run({structure}), 0);

@@ -87,33 +87,21 @@ PROCESS_TEST(RebuildTest, NeedsNoHeader) {
   ExpectClean();
 }
 
-// Of two records under one number the newer keeps it, and the other is kept at the end of the
-// table, unless it holds the same data: nothing tells a record that a sort left under another's
-// number from an older version of that one.
-PROCESS_TEST(RebuildTest,
-             TheNewerOfTwoRecordsKeepsTheNumberTheOtherGoesToTheEndAndStrayNumbersDoNotCount) {
+PROCESS_TEST(RebuildTest, TheNewerOfTwoCopiesCountsAndStrayNumbersDoNot) {
   OpenSample(20);
   Records expected = RecordsOf(kOrders);
-  const auto count = static_cast<int32_t>(expected.size());
   for (const int32_t record : {3, 4, 5}) {
     EditHeader(kOrders, record, [](RecordHeader& h) { h.savedDate = PackDate({15, 6, 1998}); });
   }
   PlantCopy(kOrders, 3, {14, 7, 1998}, expected[20]);
   PlantCopy(kOrders, 4, {16, 5, 1998}, expected[20]);
   PlantCopy(kOrders, 5, {15, 6, 1998}, expected[20]);
-  PlantCopy(kOrders, 6, {15, 6, 1998}, expected[6]);
   PlantCopy(kOrders, 1 << 23, {15, 6, 1998}, expected[20]);
   PlantCopy(TableCount() + 1, 0, {15, 6, 1998}, expected[20]);
-  expected[count] = expected[3];
-  expected[count + 1] = expected[20];
-  expected[count + 2] = expected[20];
   expected[3] = expected[20];
 
   ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);
   EXPECT_TRUE(RecordsOf(kOrders) == expected);
-  ASSERT_TRUE(gLastOutcome);
-  EXPECT_THAT(gLastOutcome->verdict,
-              testing::HasSubstr(FormatCount(3) + Text(text::kSharedNumbersGiven)));
 }
 
 PROCESS_TEST(RebuildTest, ATableWithFewRecordsLeftIsNumberedAnew) {

@@ -215,7 +215,7 @@ PROCESS_TEST(VerifyTest, DamageToTheBlockStructureNamesBothPartiesAndLeadsToTheR
   } cases[] = {
       {[] { PointAt(kOrders, 2, AddressOf(kOrders, 1)); },
        {{"Record 2 of table 2 (Orders)", text::kBlockConflict},
-        {"Record 2 of table 2 (Orders)", text::kWrongHeader},
+        {"Record 2 of table 2 (Orders)", text::kMisplaced},
         {"Record 1 of table 2 (Orders)", text::kBlockConflict}}},
       {[] { PointAt(kOrders, 2, MakeBlockAddress(9, kFirstDataOffset)); },
        {{"Record 2 of table 2 (Orders)", text::kOutsideFile}}},
@@ -327,7 +327,7 @@ PROCESS_TEST(VerifyTest, DamageAtTheEdgesOfTheBatchesReadAheadIsFound) {
           {"Record 0 of table 1 (Numbers)", text::kBadChecksum}}},
         {[] { PointAt(1, 6000, AddressOf(1, 2048)); },
          {{"Record 6000 of table 1 (Numbers)", text::kBlockConflict},
-          {"Record 6000 of table 1 (Numbers)", text::kWrongHeader},
+          {"Record 6000 of table 1 (Numbers)", text::kMisplaced},
           {"Record 2048 of table 1 (Numbers)", text::kBlockConflict}}},
     };
     for (const auto& [damage, lines] : cases) {

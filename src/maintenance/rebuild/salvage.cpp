@@ -84,7 +84,38 @@ int32_t Salvage::BlocksToScan() const {
   return static_cast<int32_t>(TotalFileLength(old_) / old_.segments[1].blockSize);
 }
 
+// Only a hint: a rebuild trusts no structure of the old file, and goes on without what it cannot
+// read.
+void Salvage::ReadOldAddressTables() {
+  oldAddresses_.assign(TableCount() + 1, {});
+  if (!old_.trusted) return;
+  for (int table = 1; table <= std::min(TableCount(), old_.tables.Count()); ++table) {
+    const DataTable& entry = old_.tables[table];
+    AddressTable addresses;
+    std::vector<AddressEntry> page;
+    std::vector<BlockAddress> found;
+    bool whole = true;
+    for (int32_t first = 0; whole && first < entry.recordCount; first += kRecordsPerAddressPage) {
+      whole = !addresses.CopyPage(old_, entry.Place(), first / kRecordsPerAddressPage, page);
+      const int32_t end = std::min(entry.recordCount - first, kRecordsPerAddressPage);
+      whole = whole && std::ssize(page) >= end;
+      for (int32_t slot = 0; whole && slot < end; ++slot) {
+        if (page[slot].address > 0) found.push_back(page[slot].address);
+      }
+    }
+    if (!whole) continue;
+    std::ranges::sort(found);
+    oldAddresses_[table] = std::move(found);
+  }
+}
+
+bool Salvage::IsLive(int table, BlockAddress address) const {
+  return table >= 1 && table < std::ssize(oldAddresses_) &&
+         std::ranges::binary_search(oldAddresses_[table], address);
+}
+
 void Salvage::Scan() {
+  ReadOldAddressTables();
   const ScopedThermometer thermometer(GetIndexedString(text::kSearchingForRecords),
                                       ThermometerKind::kForeground,
                                       GetIndexedString(text::kBlocksUnit), BlocksToScan());
@@ -104,7 +135,7 @@ void Salvage::ScanSegment(const Segment& segment) {
     if (record.state == RecordState::kSound) {
       const RecordHeader& header = record.header;
       found_.push_back({record.address, header.record, header.savedDate, uint8_t(header.table),
-                        header.checksum, header.length});
+                        IsLive(header.table, record.address)});
       next = offset + record.Extent();
     }
     for (; offset < next; offset += blockSize) UpdateThermometer(++blocksScanned_, allBlocks);
@@ -130,10 +161,10 @@ void Salvage::NumberRecords() {
     Found* other = &record;
     if (!best || PackedDateBefore(best->savedDate, record.savedDate)) std::swap(best, other);
     if (!other) continue;
-    if (SameData(*best, *other)) {
-      other->number = kLeftBehind;
-    } else {
+    if (best->live && other->live) {
       others[record.table].push_back(other);
+    } else {
+      other->number = kLeftBehind;
     }
   }
   for (int table = 1; table <= TableCount(); ++table) {
@@ -144,22 +175,6 @@ void Salvage::NumberRecords() {
     }
   }
   for (const std::vector<Found*>& table : chosen) recordCounts_.push_back(int32_t(table.size()));
-}
-
-// A copy that a cut-short write left behind holds the same data as the record that counts.
-bool Salvage::SameData(const Found& a, const Found& b) {
-  if (a.checksum != b.checksum || a.length != b.length) return false;
-  const StoredRecord first = ReadRecordAt(a.address);
-  if (first.state != RecordState::kSound) return false;
-  const Result<ByteSpan> firstBytes = reader_.ReadStored(first);
-  if (!firstBytes) return false;
-  const Bytes kept(firstBytes->begin() + RecordHeader::kSize, firstBytes->end());
-  const StoredRecord second = ReadRecordAt(b.address);
-  if (second.state != RecordState::kSound || second.header.marker != first.header.marker) {
-    return false;
-  }
-  const Result<ByteSpan> secondBytes = reader_.ReadStored(second);
-  return secondBytes && std::ranges::equal(kept, secondBytes->subspan(RecordHeader::kSize));
 }
 
 Error Salvage::CopyRecords() {
