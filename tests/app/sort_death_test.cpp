@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <map>
+#include <set>
 
 #include "app/menus.h"
 #include "app/program_fixture.h"
 #include "maintenance/table_reader.h"
+#include "platform/memory/bytes.h"
 #include "platform/system/fault_seam.h"
 #include "selection/index/index.h"
 #include "storage/access/data_access.h"
@@ -23,9 +25,10 @@ namespace {
 
 constexpr int kOrders = 2;
 constexpr int kId = 1;
-// Orders has twice as many: enough for the renumbering to take several writes in each segment.
+// Orders has twice as many, in two segments: the renumbering writes a run of headers in each.
 constexpr int32_t kCustomers = 5000;
-constexpr int kPoints = 12;
+// Spread over the whole sort, and again over the renumbering, which is a few calls among many.
+constexpr int kPoints = 6;
 
 constexpr const char* kChildFolder = "ZQ_TEST_SORT_FOLDER";
 constexpr const char* kChildDeath = "ZQ_TEST_SORT_DEATH";
@@ -38,13 +41,13 @@ bool MayChangeTheFolder(SystemCall call) {
 
 class SortDeathTest : public ProgramTest {
  protected:
-  // Orders by customer, descending, then by id: a new number for nearly every record. `sorting` is
-  // set from the moment the sort is asked for.
+  // Orders by id, descending: a new number for every record but the middle one. `sorting` is set
+  // from the moment the sort is asked for.
   void SortOrders(bool& sorting) {
     script.Do([&] { sorting = true; });
     script.Key('t', kCommandKey).WaitForWindow("Sort a Table").Key(kDownArrowKey).Key(kReturnKey);
     script.WaitForWindow("Order By");
-    script.Type("cu").Key('e', kCommandKey).WaitTicks(60).Type("id").Key('e', kCommandKey);
+    script.Type("id").Key('e', kCommandKey);
     script.Key(kTabKey).Key(kUpArrowKey).Key(' ').Key(kReturnKey);
     Choose(kQuitCommand);
   }
@@ -67,6 +70,16 @@ class SortDeathTest : public ProgramTest {
       }
       std::ranges::sort(contents);
     });
+  }
+
+  // Whether the table list on disk marks Orders as being renumbered: offset 24 of its entry, which
+  // is the second after the list's 42 bytes. The list lies in the first segment.
+  bool MarkedOnDisk() const {
+    const Bytes data = test::ReadWholeFile(folder / "Shop.ZQD");
+    const auto list = LoadInteger<BlockAddress>(data.data() + 8, kNativeOrder);
+    EXPECT_EQ(SegmentOf(list), 1);
+    const size_t mark = size_t(OffsetOf(list)) + 42 + 32 + 24;
+    return mark + 4 <= data.size() && LoadInteger<BlockAddress>(data.data() + mark, kNativeOrder);
   }
 
   Files FilesInFolder() const {
@@ -137,18 +150,29 @@ TEST_F(SortDeathTest, KilledAtAnyMomentOfASortTheToolLosesNoRecord) {
 
   bool sorting = false;
   int calls = 0;
+  std::vector<int> marked;  // the calls before which the mark is on disk
   {
     const ScopedValue<decltype(gFaultHook)> hook(gFaultHook, [&](SystemCall call, auto) {
-      calls += sorting && MayChangeTheFolder(call);
+      if (!sorting || !MayChangeTheFolder(call)) return kNoErr;
+      ++calls;
+      if (MarkedOnDisk()) marked.push_back(calls);
       return kNoErr;
     });
     SortOrders(sorting);
     ASSERT_EQ(Run({structure}), 0);
   }
   ASSERT_GT(calls, kPoints);
+  ASSERT_GT(std::ssize(marked), kPoints);
+  std::set<int> deaths;
+  for (int point = 1; point < kPoints; ++point) {
+    deaths.insert(calls * point / kPoints);
+    deaths.insert(marked[marked.size() * point / kPoints]);
+  }
+  deaths.insert(marked.front());
+  deaths.insert(marked.back());
 
-  for (int point = 1; point < kPoints && !HasFailure(); ++point) {
-    const int death = calls * point / kPoints;
+  for (const int death : deaths) {
+    if (HasFailure()) break;
     SCOPED_TRACE("killed before call " + std::to_string(death) + " of " + std::to_string(calls));
     Restore(original);
     const int status = RunChild(death);
