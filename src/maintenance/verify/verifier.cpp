@@ -61,6 +61,7 @@ void Verifier::Walk(Direction direction) {
                                         &Verifier::ClaimRecordAddressTables,
                                         &Verifier::ClaimIndexAddressTables,
                                         &Verifier::CheckRecords,
+                                        &Verifier::CheckEntriesPastCounts,
                                         &Verifier::CheckIndexes};
   direction_ = direction;
   // Neither the walk nor the loading of the bitmaps before it writes to the file.
@@ -129,38 +130,37 @@ void Verifier::ClaimAddressTable(const AddressTableItems& items) {
 
 void Verifier::CheckRecords() {
   InOrder(1, TablesToCheck(file_), [&](int table) {
-    CheckRecordsOf(table);
-    if (Forward() && !gOperationInterrupted) CheckEntriesPastCount(table);
+    const ScopedThermometer thermometer(TableStageName(text::kCheckingRecordsOf, table),
+                                        ThermometerKind::kForeground,
+                                        GetIndexedString(text::kRecordsUnit),
+                                        file_.LiveRecords(table));
+    if (Forward() && CheckRecordsInFileOrder(table)) return;
+    // Reading is fast only in the records' own order, so the second walk takes notes first.
+    std::vector<RecordSummary> notes;
+    TableReader reader(file_, table, TableReader::Wanted::kHeaders);
+    while (const StoredRecord* record = reader.Next()) {
+      const int32_t extent = record->state == RecordState::kSound ? record->Extent() : 0;
+      const RecordSummary summary{record->address, extent, record->state};
+      Forward() ? CheckRecord(table, reader.Number(), summary) : notes.push_back(summary);
+    }
+    InOrder(0, notes.size(), [&](int32_t number) { CheckRecord(table, number, notes[number]); });
   });
-}
-
-void Verifier::CheckRecordsOf(int table) {
-  const ScopedThermometer thermometer(
-      TableStageName(text::kCheckingRecordsOf, table), ThermometerKind::kForeground,
-      GetIndexedString(text::kRecordsUnit), file_.LiveRecords(table));
-  if (Forward() && CheckRecordsInFileOrder(table)) return;
-  // Reading is fast only in the records' own order, so the second walk takes notes first.
-  std::vector<RecordSummary> notes;
-  TableReader reader(file_, table, TableReader::Wanted::kHeaders);
-  while (const StoredRecord* record = reader.Next()) {
-    const int32_t extent = record->state == RecordState::kSound ? record->Extent() : 0;
-    const RecordSummary summary{record->address, extent, record->state};
-    Forward() ? CheckRecord(table, reader.Number(), summary) : notes.push_back(summary);
-  }
-  InOrder(0, notes.size(), [&](int32_t number) { CheckRecord(table, number, notes[number]); });
 }
 
 // A count that lies low leaves the records past it out of reach of all but the rebuild, which finds
 // them by their headers, and the table's next new records would take their numbers and entries.
-void Verifier::CheckEntriesPastCount(int table) {
-  const Result<std::vector<int32_t>> past = LiveRecordsPastCount(file_, table);
-  if (!past) {
-    return Report(GetIndexedString(text::kRecordAddressPage), text::kUnreadable,
-                  Severity::kStructure);
-  }
-  for (const int32_t number : *past) {
-    Report(RecordLabel(table, number), text::kPastRecordCount, Severity::kStructure);
-  }
+void Verifier::CheckEntriesPastCounts() {
+  if (!Forward()) return;
+  InOrder(1, TablesToCheck(file_), [&](int table) {
+    const Result<std::vector<int32_t>> past = LiveRecordsPastCount(file_, table);
+    if (!past) {
+      return Report(GetIndexedString(text::kRecordAddressPage), text::kUnreadable,
+                    Severity::kStructure);
+    }
+    for (const int32_t number : *past) {
+      Report(RecordLabel(table, number), text::kPastRecordCount, Severity::kStructure);
+    }
+  });
 }
 
 // Claims that do not fail give the same result in any order, and so do the findings about single

@@ -88,8 +88,7 @@ class Verifier {
   void ClaimRecordAddressTables();
   void ClaimIndexAddressTables();
   void CheckRecords();
-  void CheckRecordsOf(int table);
-  void CheckEntriesPastCount(int table);
+  void CheckEntriesPastCounts();
   void CheckIndexes();
 
   void Claim(BlockAddress address, int32_t length, StringItem name, std::string_view prefix = {});
