@@ -3,7 +3,7 @@
 //  - every header is checked first, so that nothing but a record of this table is written to;
 //  - the new address table is written beside the old one, and flushed;
 //  - the table's indexes leave the disk, and the table list is marked with the new address table,
-//    each synced: a run cut short from here on is finished by the next opening
+//    and synced: a run cut short from here on is finished by the next opening
 //    (storage/file/renumbering.h);
 //  - the headers are rewritten, many with each write, and synced;
 //  - one write of the table list switches to the new address table and clears the mark;
@@ -313,16 +313,14 @@ class Reordering : Pinned {
     MarkTableDirty(table_);
   }
 
-  // Under the new numbers the indexes are wrong, so they leave the disk before the first header
-  // changes; and the mark goes on disk after them, so that an opening that finds the mark finds
-  // the indexes gone.
+  // Under the new numbers the indexes are wrong, so they leave the disk with the same sync that
+  // puts the mark there, before the first header changes. Should the disk keep the mark and lose
+  // the rest, the opening finds an address table that is not this table's, or indexes still in
+  // place, and deals with either.
   Error WriteRenumberingMark() {
     MarkIndexesIncomplete(true);
-    Error error = file_.WriteChanges();
-    if (!error) error = file_.Sync();
-    if (error) return error;
     file_.tables[table_].renumberingTo = place_.directory;
-    error = file_.WriteTableList();
+    const Error error = file_.WriteChanges();
     return error ? error : file_.Sync();
   }
 
