@@ -1,10 +1,9 @@
 // The records stay where they are. They get a new address table, and each header its new number:
 //
 //  - every header is checked first, so that nothing but a record of this table is written to;
-//  - the new address table is written beside the old one, and flushed;
-//  - the table's indexes leave the disk, and the table list is marked with the new address table,
-//    and synced: a run cut short from here on is finished by the next opening
-//    (storage/file/renumbering.h);
+//  - the new address table is written beside the old one, and flushed; in the same flush the
+//    table's indexes leave the disk, and the table list is marked with the new address table: a
+//    run cut short from here on is finished by the next opening (storage/file/renumbering.h);
 //  - the headers are rewritten, many with each write, and synced;
 //  - one write of the table list switches to the new address table and clears the mark;
 //  - only then is the old one freed, and are the indexes built again.
@@ -82,7 +81,7 @@ class Reordering : Pinned {
     if (Error error = CheckRecords()) return Report(ErrorClassIndex::kReadRecord, error);
     Error error = WriteNewAddressTable();
     if (error) error = Report(ErrorClassIndex::kStoreAddress, error);
-    if (!error) error = FlushCache();
+    if (!error) error = WriteRenumberingMark();
     if (!error) error = Renumber();
     FreeNewOrOldBlocks(error);
     return error;
@@ -313,15 +312,17 @@ class Reordering : Pinned {
     MarkTableDirty(table_);
   }
 
-  // Under the new numbers the indexes are wrong, so they leave the disk with the same sync that
-  // puts the mark there, before the first header changes. Should the disk keep the mark and lose
-  // the rest, the opening finds an address table that is not this table's, or indexes still in
-  // place, and deals with either.
+  // The mark goes on disk in the flush that writes the new address table, before the first header
+  // changes; and under the new numbers the indexes are wrong, so they leave the disk in the same
+  // step. Should the disk keep the mark and lose the rest, the opening finds an address table that
+  // is not this table's, or indexes still in place, and deals with either. After a failure the
+  // headers are as they were: the mark is taken back, or else both tables stay.
   Error WriteRenumberingMark() {
     MarkIndexesIncomplete(true);
     file_.tables[table_].renumberingTo = place_.directory;
-    const Error error = file_.WriteChanges();
-    return error ? error : file_.Sync();
+    const Error error = FlushCache();
+    if (error && ClearRenumberingMark()) newBlocks_.clear();
+    return error;
   }
 
   // Once the headers have their old numbers again.
@@ -351,8 +352,7 @@ class Reordering : Pinned {
   // Leaves the disk wholly in the new order, or else puts it back into the old one.
   Error RewriteHeadersAndSwitch() {
     const DeferredSignals uninterrupted;
-    Error error = WriteRenumberingMark();
-    if (!error) error = WriteNewHeaders();
+    Error error = WriteNewHeaders();
     if (!error) {
       file_.tables[table_].firstFreeRecord = kEndOfFreeChain;
       error = SwitchAddressTables(Numbering::kNew);
