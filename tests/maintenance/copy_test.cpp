@@ -198,7 +198,7 @@ PROCESS_TEST(CopyTest, AStopOnceTheOpenDatabaseIsSettledWritesNothing) {
   }
   user.onProgress = {};
   ASSERT_TRUE(stopped);
-  EXPECT_THAT(user.progressTitles, Contains("Building the index on Date in Orders"));
+  EXPECT_THAT(user.progressTitles, Contains("Writing the index on Date in Orders"));
   EXPECT_TRUE(IndexQueue().indexRequests.empty());
   EXPECT_THAT(made, testing::IsEmpty());
   EXPECT_THAT(messages, testing::IsEmpty());
