@@ -125,7 +125,7 @@ TEST_F(ProgramTest, AReadOnlyDatabaseSaysSoBeforeARepairAndNamesNoLogThatIsNotTh
 class ZeroedHeaderTest : public ProgramTest {
  protected:
   ZeroedHeaderTest() {
-    ExpectAlert("header is damaged");
+    ExpectAlert("The header of the data file Shop.ZQD is damaged");
     script.WaitForWindow("Data Segments").Key(kReturnKey);
     ExpectAlert("has to be rebuilt");
   }
