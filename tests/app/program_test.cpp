@@ -22,6 +22,7 @@
 #include "platform/ui/text_edit.h"
 #include "platform/ui/windows.h"
 #include "selection/index/index.h"
+#include "shell/dialogs/thermometer_window.h"
 #include "shell/process/run_state.h"
 #include "shell/process/scheduler.h"
 #include "storage/access/index_requests.h"
@@ -87,6 +88,13 @@ TEST_F(ProgramTest, RepairDropsTheDamagedRecordAndLogsIt) {
   ExpectAlert("The data file was not changed");
   ExpectOpen("Shop.ZQB", "Shop.ZQD", kLiveCustomers);
   StartOperation(kRepair);
+  script.WaitUntil([] { return FindFormObjectRect(TbxFrontWindow(), "mess0").has_value(); })
+      .Screenshot("repair_alert")
+      .Do([] {
+        for (Window* window = TbxFirstWindow(); window; window = window->nextWindow) {
+          EXPECT_FALSE(IsThermometerWindow(window));
+        }
+      });
   ExpectAlert("will now be removed");
   ExpectClean();
   ExpectOpen("Shop.ZQB", "Shop.ZQD", kLiveCustomers - 1);
@@ -120,6 +128,44 @@ TEST_F(ProgramTest, AReadOnlyDatabaseSaysSoBeforeARepairAndNamesNoLogThatIsNotTh
   std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
   EXPECT_TRUE(test::ReadWholeFile(folder / "Shop.ZQD") == before);
   EXPECT_FALSE(exists(folder / "ZQTool.log"));
+}
+
+// No progress window stays behind an alert that a verify shows, whether it ends the work or comes
+// in its middle. Damaged bookkeeping leads to the rebuild; when its file dialog is cancelled, the
+// main window and the log still say what the verify found, and that nothing was changed.
+TEST_F(ProgramTest, AVerifyThatFindsDamagedBookkeepingSaysSoWhenTheRebuildIsCancelled) {
+  const auto structure = MakeSample("Shop", {.damage = SampleDamage::kSharedBlock});
+  const Bytes before = test::ReadWholeFile(folder / "Shop.ZQD");
+  const auto alone = [this](std::string shot) {
+    script.WaitUntil([] { return FindFormObjectRect(TbxFrontWindow(), "mess0").has_value(); })
+        .Screenshot(shot)
+        .Do([] {
+          for (Window* window = TbxFirstWindow(); window; window = window->nextWindow) {
+            EXPECT_FALSE(IsThermometerWindow(window));
+          }
+        });
+  };
+  StartOperation(kVerify);
+  alone("verify_bookkeeping_damaged");
+  ExpectAlert("bookkeeping is damaged");
+  alone("verify_rebuild_follows");
+  ExpectAlert("has to be rebuilt");
+  script.WaitUntil([] { return !FindFormObjectRect(TbxFrontWindow(), "mess0").has_value(); })
+      .Key(kEscapeKey)
+      .WaitUntil([] { return TbxFrontWindow() && !GetWindowDialog(TbxFrontWindow()); })
+      .Screenshot("verify_found_after_cancelled_rebuild")
+      .Do([] {
+        ASSERT_TRUE(gLastOutcome);
+        EXPECT_EQ(gLastOutcome->operation, "Verify");
+        EXPECT_THAT(gLastOutcome->verdict, HasSubstr("bookkeeping is damaged"));
+        EXPECT_THAT(gLastOutcome->verdict, HasSubstr("The data file was not changed."));
+      });
+  ExpectOpen("Shop.ZQB", "Shop.ZQD", kLiveCustomers);
+  Choose(kQuitCommand);
+  EXPECT_EQ(Run({structure}), 0);
+  EXPECT_TRUE(test::ReadWholeFile(folder / "Shop.ZQD") == before);
+  EXPECT_THAT(Log(), testing::MatchesRegex("(.|\r|\n)*Verify, [0-9:]+: The data file's own "
+                                           "bookkeeping is damaged(.|\r|\n)*"));
 }
 
 class ZeroedHeaderTest : public ProgramTest {
