@@ -93,5 +93,6 @@ inline constexpr StringItem kIndexesBuiltAtOpening{8013, 5};
 inline constexpr StringItem kOldFileNotRenamed{8013, 6};
 inline constexpr StringItem kOldFileOpensAgain{8013, 7};
 inline constexpr StringItem kVerifyWithoutLog{8013, 8};
+inline constexpr StringItem kOldFileKeepsItsName{8013, 9};
 
 }  // namespace zq::maintenance_text

@@ -177,9 +177,11 @@ PROCESS_TEST(ThermometerFramesTest, NoProgressWindowStaysBehindTheAlertThatEndsA
   EXPECT_EQ(SalvageIntoNewDataFile(), kErrPermissionDenied);
   EXPECT_TRUE(std::filesystem::exists(home / "Documents/Sample_2.ZQD"));
   EXPECT_EQ(DataFileInUse().dataFileName, "Sample_2.ZQD");
-  EXPECT_THAT(user.ErrorCodes(), testing::ElementsAre(kErrPermissionDenied));
+  EXPECT_THAT(user.ErrorCodes(), testing::IsEmpty());
   ASSERT_TRUE(gLastOutcome);
-  EXPECT_THAT(gLastOutcome->verdict, testing::HasSubstr("The old data file could not be renamed"));
+  EXPECT_THAT(gLastOutcome->verdict,
+              testing::HasSubstr("The old data file Sample.ZQD keeps its name, since it could not "
+                                 "be renamed"));
   EXPECT_THAT(user.overProgress, testing::IsEmpty());
 }
 
