@@ -1,3 +1,7 @@
+#include <bit>
+#include <fstream>
+#include <random>
+
 #include "app/application.h"
 #include "app/engine_seams.h"
 #include "app/menus.h"
@@ -206,6 +210,28 @@ TEST_F(ZeroedHeaderTest, QuitsWhenTheRebuildIsDeclined) {
   ExpectAlert("will now quit");
   EXPECT_EQ(Run({structure}), 0);
   EXPECT_TRUE(test::ReadWholeFile(folder / "Shop.ZQD") == damaged);
+}
+
+// The alert names the file whose header it means, here one of noise.
+TEST_F(ProgramTest, ADataFileOfRandomBytesIsNamedInTheDamagedHeaderAlert) {
+  const auto structure = MakeSample("Shop");
+  const uintmax_t size = std::filesystem::file_size(folder / "Shop.ZQD");
+  std::minstd_rand random(63);
+  std::string noise(size, '\0');
+  for (char& byte : noise) byte = static_cast<char>(random());
+  // As in half of such files, the first word is not the negative mark of a data file: the header
+  // is taken as damaged rather than as another kind of file's.
+  noise[std::endian::native == std::endian::little ? 3 : 0] &= 0x7F;
+  std::ofstream(folder / "Shop.ZQD", std::ios::binary | std::ios::trunc) << noise;
+  script.WaitUntil([] { return FindFormObjectRect(TbxFrontWindow(), "mess0").has_value(); })
+      .Screenshot("random_bytes_header_damaged");
+  ExpectAlert("The header of the data file Shop.ZQD is damaged");
+  script.WaitForWindow("Data Segments").Key(kReturnKey);
+  ExpectAlert("has to be rebuilt");
+  script.Click("Cancel");
+  ExpectAlert("will now quit");
+  EXPECT_EQ(Run({structure}), 0);
+  EXPECT_EQ(std::filesystem::file_size(folder / "Shop.ZQD"), size);
 }
 
 TEST_F(ProgramTest, ACopyBecomesTheOpenDatabaseAndOpensByItsDataFile) {
