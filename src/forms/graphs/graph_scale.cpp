@@ -92,15 +92,13 @@ void LayOutCategories(const GraphRecord& record, ValueScale& scale) {
 
 double SeriesMinimum(const GraphRecord& record, int series) {
   double minimum = kStartMinimum;
-  for (int i = 0; i < record.ValueCount(); ++i)
-    minimum = std::min(minimum, record.Value(series, i));
+  for (int i = 0; i < record.ValueCount(); ++i) minimum = std::min(minimum, record.Value(series, i));
   return minimum;
 }
 
 double SeriesMaximum(const GraphRecord& record, int series) {
   double maximum = kStartMaximum;
-  for (int i = 0; i < record.ValueCount(); ++i)
-    maximum = std::max(maximum, record.Value(series, i));
+  for (int i = 0; i < record.ValueCount(); ++i) maximum = std::max(maximum, record.Value(series, i));
   return maximum;
 }
 

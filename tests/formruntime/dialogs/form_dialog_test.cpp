@@ -86,8 +86,8 @@ PROCESS_TEST(FormDialogTest, OneThatCannotBeOpenedIsCancelled) {
   const std::string path = folder / "Damaged.RSR";
   ASSERT_EQ(TbxCreateResFile(path), kNoErr);
   const ResFileRef file = TbxOpenResFile(path);
-  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(test::Hex("0d 0d 01 00 12")), kFormResourceType, 20999,
-                           "Damaged"),
+  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(test::Hex("0d 0d 01 00 12")), kFormResourceType,
+                           20999, "Damaged"),
             kNoErr);
   for (const char* form : {"NoSuchForm", "Damaged"}) {
     FormDialog dialog;
