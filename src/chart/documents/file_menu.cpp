@@ -58,8 +58,6 @@ void SetAreaTitleSuffix(ChartArea& area, std::string_view title) {
   HostSetAreaTitle(full, current->id);
 }
 
-// What an area does after it took in a new document: its links go to the host, its linked data
-// is read again, and it is drawn and its menus follow.
 // A new document starts at the document's origin at 100 %; an opened one shows again the position
 // and zoom that it was saved with, from the area's own origin.
 enum class StartView : bool { kDefault, kAsSaved };
@@ -74,6 +72,8 @@ void StartDocumentView(ChartArea& area, StartView view) {
   UpdateAreaOrigin(area);
 }
 
+// What an area does after it took in a new document: its links go to the host, its linked data
+// is read again, and it is drawn and its menus follow.
 void SettleNewDocument(ChartArea& area, StartView view) {
   StartDocumentView(area, view);
   if (area.displayMode == AreaDisplayMode::kInteractive ||
