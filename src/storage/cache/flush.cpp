@@ -10,6 +10,7 @@
 #include "shell/settings/memory_settings.h"
 #include "shell/windows/program_window.h"
 #include "storage/access/data_access.h"
+#include "storage/access/database_in_use.h"
 #include "storage/access/engine_locks.h"
 #include "storage/access/index_requests.h"
 #include "storage/access/journal.h"
@@ -72,13 +73,13 @@ Error FlushPass() {
   if (Error error = file.Sync()) return error;
   if (Error error = file.WriteDataFileStateWord(OperationState::kNone)) return error;
   if (Error error = file.Sync()) return error;
-  gCacheDirty = false;
+  DatabaseInUse().NoteCacheClean();
   gCache.pendingBytes = 0;
   return kNoErr;
 }
 
 bool HasWorkToFlush() {
-  return gCacheDirty && DataFileInUse().file && !DataFileInUse().rebuildNeeded;
+  return FlushInUse().cacheDirty && DatabaseInUse().Phase() == DatabasePhase::kDataFileOpen;
 }
 
 bool IsFlushDue() {
@@ -99,8 +100,8 @@ Error FlushCache() {
   gLastFlushTick = TbxPeekTickCount();
   // While the program quits the last steps try again, and a failure that the user has been told
   // of is not told again.
-  const bool told = gQuitRequested && gLastFlushError == error;
-  gLastFlushError = error;
+  const bool told = gQuitRequested && FlushInUse().lastError == error;
+  DatabaseInUse().NoteFlushResult(error);
   if (!error) {
     IgnoreError(WriteJournalEntry(JournalOperation::kFlushEnds));
   } else if (error != kErrFileBusy && !told) {
@@ -118,12 +119,13 @@ void FlushProcessMain() {
   YieldProcess();
   while (!gFlushMayEnd) {
     // While the program quits this runs at every pass, and a failure is told only once.
-    if (gDatabaseOpen && IsFlushDue() && !(gQuitRequested && gLastFlushError)) {
+    if (DatabaseIsOpen() && IsFlushDue() && !(gQuitRequested && FlushInUse().lastError)) {
       gFlushDue = false;
       gLastFlushTick = TbxPeekTickCount();
       IgnoreError(FlushCache());
     }
-    if (gDatabaseOpen && !gQuitRequested && !DataFileInUse().rebuildNeeded) StartIndexingIfNeeded();
+    if (DatabaseIsOpen() && !gQuitRequested && !DataFileInUse().rebuildNeeded)
+      StartIndexingIfNeeded();
     SetProcessWakeTime(gCurrentProcessNumber, kSleepTicks);
     YieldProcess();
   }

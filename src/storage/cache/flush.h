@@ -10,8 +10,14 @@
 
 namespace zq {
 
-inline bool gCacheDirty = false;  // something may wait to be written
-inline Error gLastFlushError = kNoErr;
+// Read through FlushInUse(); its owner is the open database (storage/access/database_in_use.h).
+//   cacheDirty  something may wait to be written; never set while no data file is open
+//   lastError   what the last flush gave; kNoErr again once the database is closed
+struct FlushState {
+  bool cacheDirty = false;
+  Error lastError = kNoErr;
+};
+const FlushState& FlushInUse();
 
 // Writes everything that waits, and syncs. It runs in the calling process, so that a process that
 // needs the data on disk does not wait for the flush process; it yields only to let others release
