@@ -119,7 +119,8 @@ StructureFileRefs OpenDatabaseState::CloseStructure() {
   phase_ = DatabasePhase::kClosed;
   opened_ = false;
   queue_ = {};
-  flush_ = {};
+  flush_.cacheDirty = false;
+  flush_.lastError = kNoErr;
   CheckInvariants();
   return closed;
 }
@@ -243,6 +244,21 @@ void OpenDatabaseState::NoteCacheClean() {
 
 void OpenDatabaseState::NoteFlushResult(Error error) {
   flush_.lastError = error;
+  CheckInvariants();
+}
+
+void OpenDatabaseState::NoteFlushTime(Ticks when) {
+  flush_.lastTick = when;
+  CheckInvariants();
+}
+
+void OpenDatabaseState::MakeFlushDue(bool due) {
+  flush_.due = due;
+  CheckInvariants();
+}
+
+void OpenDatabaseState::LetFlushProcessEnd(bool mayEnd) {
+  flush_.mayEnd = mayEnd;
   CheckInvariants();
 }
 

@@ -125,6 +125,10 @@ class OpenDatabaseState : Pinned {
   // The cache has been written, or dropped: nothing waits.
   void NoteCacheClean();
   void NoteFlushResult(Error error);
+  // The flush process: when it last flushed, whether it is to flush at once, and to end.
+  void NoteFlushTime(Ticks when);
+  void MakeFlushDue(bool due);
+  void LetFlushProcessEnd(bool mayEnd);
 
  private:
   void CheckInvariants() const;

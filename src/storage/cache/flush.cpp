@@ -34,10 +34,6 @@ constexpr size_t kErasedBytes = 4;  // the marker and the checksum
 constexpr int32_t kResourcePurgeExtra = 2500;
 constexpr int16_t kLowMemoryDialog = 900;
 
-Ticks gLastFlushTick = 0;
-bool gFlushDue = false;
-bool gFlushMayEnd = false;
-
 Error Release(DataFile& file, const CacheContents::VacatedPlace& vacated) {
   const auto [address, length] = vacated.place;
   std::array<uint8_t, RecordHeader::kSize> bytes;
@@ -84,7 +80,8 @@ bool HasWorkToFlush() {
 
 bool IsFlushDue() {
   const Ticks interval = std::max<Ticks>(gTableAccess.flushInterval, kLeastFlushInterval);
-  return gFlushDue || gQuitRequested || TbxPeekTickCount() - gLastFlushTick > interval;
+  return FlushInUse().due || gQuitRequested ||
+         TbxPeekTickCount() - FlushInUse().lastTick > interval;
 }
 
 }  // namespace
@@ -97,7 +94,7 @@ Error FlushCache() {
     YieldProcess();
     error = HasWorkToFlush() ? FlushPass() : kNoErr;
   }
-  gLastFlushTick = TbxPeekTickCount();
+  DatabaseInUse().NoteFlushTime(TbxPeekTickCount());
   // While the program quits the last steps try again, and a failure that the user has been told
   // of is not told again.
   const bool told = gQuitRequested && FlushInUse().lastError == error;
@@ -114,14 +111,14 @@ Error FlushCache() {
 void FlushProcessMain() {
   gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
   gCurrentWindow = nullptr;
-  gFlushMayEnd = false;
-  gLastFlushTick = TbxPeekTickCount();
+  DatabaseInUse().LetFlushProcessEnd(false);
+  DatabaseInUse().NoteFlushTime(TbxPeekTickCount());
   YieldProcess();
-  while (!gFlushMayEnd) {
+  while (!FlushInUse().mayEnd) {
     // While the program quits this runs at every pass, and a failure is told only once.
     if (DatabaseIsOpen() && IsFlushDue() && !(gQuitRequested && FlushInUse().lastError)) {
-      gFlushDue = false;
-      gLastFlushTick = TbxPeekTickCount();
+      DatabaseInUse().MakeFlushDue(false);
+      DatabaseInUse().NoteFlushTime(TbxPeekTickCount());
       IgnoreError(FlushCache());
     }
     if (DatabaseIsOpen() && !gQuitRequested && !DataFileInUse().rebuildNeeded)
@@ -133,12 +130,12 @@ void FlushProcessMain() {
 }
 
 void MakeFlushDue() {
-  gFlushDue = true;
+  DatabaseInUse().MakeFlushDue(true);
   SetProcessWakeTime(Scheduler().flushProcess, 0);
 }
 
 void StopFlushProcess() {
-  gFlushMayEnd = true;
+  DatabaseInUse().LetFlushProcessEnd(true);
   while (Scheduler().flushProcess != kNoProcess &&
          Scheduler().flushProcess != gCurrentProcessNumber) {
     ProcessRecord* process = ProcessByNumber(Scheduler().flushProcess);
