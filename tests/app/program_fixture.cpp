@@ -23,7 +23,7 @@ std::filesystem::path ProgramTest::MakeSample(std::string name, const SampleOpti
 
 int ProgramTest::Run(const std::vector<std::filesystem::path>& files) {
   const int status = ApplicationMain({files});
-  EXPECT_FALSE(gDatabaseOpen);
+  EXPECT_FALSE(DatabaseIsOpen());
   EXPECT_EQ(TbxFirstWindow(), nullptr);
   return status;
 }
@@ -49,7 +49,7 @@ void ProgramTest::ExpectClean() {
 
 void ProgramTest::ExpectOpen(std::string structure, std::string dataFile, int32_t customers) {
   script.Do([=, this] {
-    ASSERT_TRUE(gDatabaseOpen);
+    ASSERT_TRUE(DatabaseIsOpen());
     EXPECT_THAT(script.Desktop().title, testing::StartsWith(structure));
     EXPECT_EQ(DataFileInUse().dataFileName, dataFile);
     EXPECT_EQ(RecountTableRecords(kCustomers), customers);

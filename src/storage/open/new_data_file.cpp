@@ -3,6 +3,7 @@
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
 #include "storage/access/data_access.h"
+#include "storage/access/database_in_use.h"
 #include "storage/access/index_requests.h"
 #include "storage/cache/flush.h"
 #include "storage/file/data_file_setup.h"
@@ -216,7 +217,6 @@ NewDataFile::~NewDataFile() {
     // What was built on the new file goes with it: the structure's fields are linked to the old
     // file's indexes again, as the opening of a file that can be trusted links them, and what the
     // structure file stores of the links was never changed.
-    StructureInUse().fieldLinksHeld = false;
     file = InstallDataFile(std::move(setAside_));
     if (DataFileInUse().file && !DataFileInUse().rebuildNeeded) LinkIndexesToFields();
   }
@@ -250,13 +250,13 @@ Error NewDataFile::WriteOut() {
 }
 
 void NewDataFile::Install() {
-  std::unique_ptr<DataFile> previous = InstallDataFile(std::move(file));
-  if (files_->published) return;
-  setAside_ = std::move(previous);
   // What is built on the open file from now on is to be written out before the file is named, and
   // the fields' links to its indexes are stored only then.
+  std::unique_ptr<DataFile> previous =
+      InstallDataFile(std::move(file), files_->published ? FieldLinks::kStored : FieldLinks::kHeld);
+  if (files_->published) return;
+  setAside_ = std::move(previous);
   writtenOut_ = false;
-  StructureInUse().fieldLinksHeld = true;
 }
 
 Error NewDataFile::Publish() {
@@ -277,7 +277,7 @@ Error NewDataFile::Publish() {
   if (Error error = StampDataFile(Name())) return error;
   if (!setAside_) return kNoErr;
   setAside_.reset();
-  StructureInUse().fieldLinksHeld = false;
+  DatabaseInUse().StoreFieldLinks();
   // The links are worked out at each open, so a structure that cannot be written can do without.
   IgnoreError(WriteAllFieldArrays());
   return kNoErr;
@@ -319,7 +319,7 @@ bool AddSegmentsToDataFile() {
   }
   Error error = file.Sync();
   if (!error) error = file.WriteSegmentTable();
-  gCacheDirty = true;
+  DatabaseInUse().NoteCacheChanged();
   if (!error) return file.segments.Count() > oldCount;
 
   if (error == kErrDiskFull) {

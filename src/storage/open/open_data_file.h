@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/access/data_access.h"
+#include "storage/access/database_in_use.h"
 #include "storage/file/data_file.h"
 
 // Finding, opening and creating the data file of the open structure, with the user's help.
@@ -77,9 +78,10 @@ Result<std::unique_ptr<NewDataFile>> CreateNewDataFile(std::string_view defaultN
                                                        const DataFile& original);
 
 // Makes a file the open one, in place of any other, which is given back unwritten (and closes
-// unless it is kept). Drops the cache and each process's current records, and clears
-// DataFileInUse().rebuildNeeded.
-std::unique_ptr<DataFile> InstallDataFile(std::unique_ptr<DataFile> file);
+// unless it is kept). Drops the cache and each process's current records, and sets
+// DataFileInUse().rebuildNeeded by whether the file can be trusted.
+std::unique_ptr<DataFile> InstallDataFile(std::unique_ptr<DataFile> file,
+                                          FieldLinks links = FieldLinks::kStored);
 
 // Lets the user add segments to the open data file, and records them. True when any was added.
 bool AddSegmentsToDataFile();
