@@ -91,9 +91,8 @@ bool MayHoldRecords(const DataFile& file) {
 }
 
 Error NothingSaved() {
-  const std::string verdict = GetIndexedString(text::kNothingSaved).ToString();
-  RecordOutcome(text::kRebuildTitle, verdict.substr(0, verdict.find('\n')));
-  ShowAlert(verdict);
+  RecordOutcome(text::kRebuildTitle, GetIndexedString(text::kNothingSaved).ToString());
+  ShowAlert(gLastOutcome->verdict);
   return kErrNothingSaved;
 }
 
