@@ -66,41 +66,14 @@ class AnswersTest : public ProgramTest {
     ASSERT_TRUE(stream.good());
   }
 
-  std::map<std::string, Bytes> Files() const {
-    std::map<std::string, Bytes> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-      if (entry.path().filename() != "ZQTool.log") {
-        files[entry.path().filename()] = test::ReadWholeFile(entry.path());
-      }
-    }
-    return files;
-  }
-
-  void WaitForAlert(std::string part) {
-    script.WaitUntil([] { return FindFormObjectRect(TbxFrontWindow(), "mess0").has_value(); },
-                     part);
-    script.Do([part] {
-      const Str255 text = GetDialogText(*GetWindowDialog(TbxFrontWindow()), "mess0");
-      EXPECT_THAT(text.ToString(), HasSubstr(part));
-    });
-  }
-
-  void ExpectOutcome(std::string operation, std::function<void(std::string_view)> check) {
-    script.Do([=] {
-      ASSERT_TRUE(gLastOutcome);
-      EXPECT_EQ(gLastOutcome->operation, operation);
-      check(gLastOutcome->verdict);
-    });
+  static bool IsFileDialogInFront() {
+    const Window* window = TbxFrontWindow();
+    return window && window->windowKind == kFileDialogWindowKind;
   }
 
   // Takes the name that the file dialog offers, which must be this one.
   void AcceptOfferedName(std::string name) {
-    script.WaitUntil(
-        [] {
-          const Window* window = TbxFrontWindow();
-          return window && window->windowKind == kFileDialogWindowKind;
-        },
-        "the file dialog");
+    script.WaitUntil(IsFileDialogInFront, "the file dialog");
     script.Do([name] { EXPECT_EQ(TbxGetDialogItemText(TbxFrontWindow(), kFileNameField), name); });
     script.Key(kReturnKey);
   }
@@ -298,12 +271,7 @@ TEST_F(AnswersTest, ACopyWhoseNextSegmentsNameIsTakenSaysByWhichFile) {
   });
   script.Click("bOK");
   // The file dialog comes back for another name.
-  script.WaitUntil(
-      [] {
-        const Window* window = TbxFrontWindow();
-        return window && window->windowKind == kFileDialogWindowKind;
-      },
-      "the file dialog again");
+  script.WaitUntil(IsFileDialogInFront, "the file dialog again");
   script.Click("Cancel");
   ExpectOpen("Shop.ZQB", "Shop.ZQD", kLiveCustomers);
   Choose(kQuitCommand);

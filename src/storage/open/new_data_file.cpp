@@ -20,6 +20,7 @@ namespace zq {
 namespace {
 
 constexpr int kMaxWorkingNames = 100;
+constexpr int kMostRebuildNames = 100;  // "_2" to "_100"
 constexpr int32_t kKilobyte = 1 << 10;
 constexpr int64_t kMegabyte = 1 << 20;
 // Kept free at the end of a spilling file's first segment for its segment table, which moves as it
@@ -235,7 +236,7 @@ Str255 DefaultDataFileName(std::string_view structureName, bool forRebuild) {
 
 Str255 FreeRebuildDataFileName(std::string_view structureName, VolumeRef folder) {
   const std::string base = StripShortExtension(structureName).ToString() + '_';
-  for (int number = 2; number <= kMaxWorkingNames; ++number) {
+  for (int number = 2; number <= kMostRebuildNames; ++number) {
     const FileSpec file{base + std::to_string(number) + ".ZQD", folder};
     if (!TbxGetFInfo(file.name, file.volume) && !IsFileOfOpenDatabase(file)) return file.name;
   }
