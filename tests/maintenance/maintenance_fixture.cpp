@@ -151,6 +151,11 @@ void MaintenanceTest::ExpectClean() {
   EXPECT_THAT(user.ErrorCodes(), testing::IsEmpty());
 }
 
+// The user goes on with the repair that the alert announces, unless a test says otherwise.
+MaintenanceTest::MaintenanceTest() {
+  user.AlwaysAnswer("The damaged records will now be removed", {.accepted = true});
+}
+
 MaintenanceTest::~MaintenanceTest() { CloseLogFile(); }
 
 std::string MaintenanceTest::Text(StringItem item) {

@@ -106,7 +106,11 @@ void Repair(DataFile& file, const DamageList& damage, bool distrustsIndexes) {
     return ReportNamedError(ErrorClassIndex::kWriteNewFile, kErrFileLocked,
                             DataFileInUse().dataFileName);
   }
-  Tell(text::kVerdictRepairing);
+  // Escape, as at every question, cancels.
+  if (!ConfirmAlert(VerdictText(text::kVerdictRepairing, IsLogOpen()))) {
+    RecordOutcome(text::kRepairTitle, GetIndexedString(text::kRepairCancelled).ToString());
+    return LogOutcome();
+  }
   // The walk's thermometer went before the alert; the repair has its own.
   const OperationThermometer operation(GetIndexedString(text::kRepairTitle));
   FinishOperationAlone();
