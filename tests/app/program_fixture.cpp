@@ -73,7 +73,7 @@ void ProgramTest::ExpectOutcome(std::string operation,
 std::map<std::string, Bytes> ProgramTest::Files() const {
   std::map<std::string, Bytes> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-    if (entry.path().filename() != "ZQTool.log") {
+    if (entry.is_regular_file() && entry.path().filename() != "ZQTool.log") {
       files[entry.path().filename()] = test::ReadWholeFile(entry.path());
     }
   }
