@@ -162,7 +162,12 @@ PROCESS_TEST(VerifyTest, DamagedItemsAreLoggedAndRepairDropsExactlyThose) {
     EXPECT_THAT(found.alerts, ElementsAre(Text(text::kVerdictDamaged)));
     EXPECT_TRUE(FilesOnDisk() == damaged);
 
-    EXPECT_THAT(Verify(VerifyMode::kRepair).alerts, ElementsAre(Text(text::kVerdictRepairing)));
+    user.overProgress.clear();
+    const Outcome repaired = Verify(VerifyMode::kRepair);
+    EXPECT_THAT(repaired.alerts, ElementsAre(Text(text::kVerdictRepairing)));
+    // The walk's progress window has gone before the alert, in the middle of the work.
+    EXPECT_THAT(user.overProgress, IsEmpty());
+    EXPECT_THAT(repaired.logged, testing::HasSubstr(": 4 damaged records were removed"));
     ASSERT_TRUE(gLastOutcome);
     EXPECT_THAT(gLastOutcome->verdict, HasSubstr("1" + Text(text::kMisplacedRecordKept)));
     Reopen();
@@ -269,10 +274,14 @@ PROCESS_TEST(VerifyTest, DamageToTheBlockStructureNamesBothPartiesAndLeadsToTheR
     std::vector<std::string> expected;
     for (const auto& [item, finding] : lines) expected.push_back(Line(item, finding));
 
+    user.overProgress.clear();
     const Outcome outcome = Verify();
     EXPECT_THAT(outcome.log, ElementsAreArray(expected));
     EXPECT_THAT(outcome.alerts,
                 ElementsAre(Text(text::kVerdictStructureDamaged), Text(text::kRebuildFollows)));
+    // No progress window stays behind the alerts, and the log says what the run found.
+    EXPECT_THAT(user.overProgress, IsEmpty());
+    EXPECT_THAT(outcome.logged, testing::HasSubstr("bookkeeping is damaged"));
     EXPECT_TRUE(AllRecords() == records);
     ExpectClean();
     CloseAndEmptyFolder();
