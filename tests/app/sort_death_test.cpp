@@ -33,8 +33,6 @@ constexpr int kPoints = 6;
 constexpr const char* kChildFolder = "ZQ_TEST_SORT_FOLDER";
 constexpr const char* kChildDeath = "ZQ_TEST_SORT_DEATH";
 
-using Files = std::map<std::filesystem::path, Bytes>;
-
 bool MayChangeTheFolder(SystemCall call) {
   return call != SystemCall::kAllocate && call != SystemCall::kRead;
 }
@@ -82,14 +80,7 @@ class SortDeathTest : public ProgramTest {
     return mark + 4 <= data.size() && LoadInteger<BlockAddress>(data.data() + mark, kNativeOrder);
   }
 
-  Files FilesInFolder() const {
-    Files files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-      files[entry.path().filename()] = test::ReadWholeFile(entry.path());
-    }
-    return files;
-  }
-  void Restore(const Files& files) {
+  void Restore(const std::map<std::string, Bytes>& files) {
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
       std::filesystem::remove_all(entry.path());
     }
@@ -141,7 +132,7 @@ TEST_F(SortDeathChild, SortsUntilKilled) {
 
 TEST_F(SortDeathTest, KilledAtAnyMomentOfASortTheToolLosesNoRecord) {
   const std::filesystem::path structure = MakeSample("Shop", {.segmentCount = 2}, kCustomers);
-  const Files original = FilesInFolder();
+  const std::map<std::string, Bytes> original = Files();
   std::vector<Bytes> before;
   ReadOrders(before);
   Choose(kQuitCommand);
