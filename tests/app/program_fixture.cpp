@@ -13,12 +13,13 @@
 
 namespace zq {
 
-std::filesystem::path ProgramTest::MakeSample(std::string name, const SampleOptions& options) {
+std::filesystem::path ProgramTest::MakeSample(std::string name, const SampleOptions& options,
+                                              int32_t records) {
   // As the program does before it opens anything, since the maker saves records with indexes.
   InstallEngineSeams();
   const test::ToolResources resources;
   const std::filesystem::path structure = folder / (name + ".ZQB");
-  EXPECT_EQ(MakeSampleDatabase(structure, StandardSampleTables(kRecordCount), options), kNoErr);
+  EXPECT_EQ(MakeSampleDatabase(structure, StandardSampleTables(records), options), kNoErr);
   return structure;
 }
 

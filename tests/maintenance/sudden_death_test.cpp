@@ -97,7 +97,7 @@ TEST_P(SuddenDeath, LosesNoRecordThatWasFlushed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, SuddenDeath,
-                         testing::Combine(testing::Values(kVerify, kRepair, kRebuild, kCopy,
+                         testing::Combine(testing::Values(kVerify, kRepair, kRebuild, kCopy, kSort,
                                                           kFlush),
                                           testing::Values(Remedy::kRepair, Remedy::kRebuild),
                                           testing::Range(0, kShares)),

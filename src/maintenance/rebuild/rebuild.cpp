@@ -111,7 +111,7 @@ Error Failed(Error error, bool nothingChanged = true) {
 // keep their names beside the first one set aside, so that nobody deletes part of either.
 // An old file that could not be set aside is told here alone, with why: the records are saved all
 // the same, so no error comes before.
-void RecordRebuilt(int32_t kept, const std::vector<std::string>& oldNames,
+void RecordRebuilt(int32_t kept, int32_t renumbered, const std::vector<std::string>& oldNames,
                    const std::vector<std::string>& leftOut, Error setAsideError, Error indexError) {
   std::string verdict =
       CountText(kept, text::kRecordKeptIn, text::kRecordsKeptIn) + NamesInVerdict(DataFileNames());
@@ -127,6 +127,9 @@ void RecordRebuilt(int32_t kept, const std::vector<std::string>& oldNames,
   if (!leftOut.empty()) {
     verdict += GetIndexedString(text::kSegmentsLeftOut).ToString() + NamesInVerdict(leftOut) +
                GetIndexedString(text::kSegmentsLeftOutAdvice).ToString();
+  }
+  if (renumbered > 0) {
+    verdict += ' ' + CountText(renumbered, text::kSharedNumberGiven, text::kSharedNumbersGiven);
   }
   RecordOutcome(text::kRebuildTitle,
                 verdict + IndexesLeftToBuild(indexError) + PathNotRememberedNote());
@@ -179,7 +182,8 @@ Error SalvageIntoNewDataFile() {
   operation.reset();
   if (oldNames.empty()) oldNames.push_back(setAside);
   oldNames.front() = setAsideError ? old.name.ToString() : setAside;
-  RecordRebuilt(salvage.Kept(), oldNames, leftOut, setAsideError, indexError);
+  RecordRebuilt(salvage.Kept(), salvage.Renumbered(), oldNames, leftOut, setAsideError,
+                indexError);
   return setAsideError ? setAsideError : indexError;
 }
 

@@ -23,6 +23,23 @@ namespace text = maintenance_text;
 
 constexpr char kLogNoteMark = '^';
 
+// A repair that would remove at least this share of a table's live records, and more than so many,
+// hands over to the rebuild: damage on that scale is more likely in what names the records than in
+// the records themselves, and the rebuild keeps every one that is sound.
+constexpr int64_t kRemovedShareDenominator = 4;
+constexpr int64_t kFewestRemovedForRebuild = 16;
+
+bool RemovesTooMany(DataFile& file, const DamageList& damage) {
+  for (int table = 1; table <= file.tables.Count(); ++table) {
+    const int64_t removed = damage.RecordsOf(table);
+    if (removed > kFewestRemovedForRebuild &&
+        removed * kRemovedShareDenominator >= file.LiveRecords(table)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void Tell(StringItem message) { ShowAlert(VerdictText(message, IsLogOpen())); }
 
 // Every run leaves a line in the log, a clean one too: the operation, when it ended and what it
@@ -119,9 +136,13 @@ void Repair(DataFile& file, const DamageList& damage, bool distrustsIndexes) {
   if (!error) error = RebuildMarkedIndexes();
   if (!error) error = MarkDataFileClean(file);
   if (error) return Failed(text::kRepairTitle, error, false);
-  RecordOutcome(text::kRepairTitle,
-                CountText(int64_t(damage.records.size()), text::kDamagedRecordRemoved,
-                          text::kDamagedRecordsRemoved));
+  std::string outcome = CountText(int64_t(damage.records.size()), text::kDamagedRecordRemoved,
+                                  text::kDamagedRecordsRemoved);
+  if (!damage.misplaced.empty()) {
+    outcome += ' ' + CountText(int64_t(damage.misplaced.size()), text::kMisplacedRecordKept,
+                               text::kMisplacedRecordsKept);
+  }
+  RecordOutcome(text::kRepairTitle, outcome);
   LogOutcome();
 }
 
@@ -180,6 +201,9 @@ Walked VerifyUnderThermometer(DataFile& file, VerifyMode mode, std::optional<Ver
   // What was found stays the last outcome when the rebuild that follows is cancelled.
   if (verifier->FoundStructuralDamage()) {
     return {Concluded(title, text::kVerdictStructureDamaged), Sequel::kRebuild};
+  }
+  if (mode == VerifyMode::kRepair && RemovesTooMany(file, verifier->Damage())) {
+    return {Concluded(title, text::kTooManyToRemove), Sequel::kRebuild};
   }
   if (mode == VerifyMode::kRepair) return {std::nullopt, Sequel::kRepair, distrustsIndexes};
   return {Concluded(title, text::kVerdictDamaged)};
