@@ -387,9 +387,11 @@ PROCESS_TEST(Opening, ALostHeaderLeavesBareSegmentsThatAreNeverWritten) {
   Make({.segmentCount = 2, .damage = SampleDamage::kFileHeader});
   const Bytes first = ReadWholeFile(DataPath());
   const Bytes second = ReadWholeFile(folder / "Sample.ZQS");
+  // The segment that lies beside the first under its name is offered already.
   questions.editSegments = [this](SegmentPlan& plan) {
     EXPECT_FALSE(plan.Add(*TbxPathToFileSpec(DataPath())));
-    return plan.Add(*TbxPathToFileSpec(folder / "Sample.ZQS"));
+    EXPECT_FALSE(plan.Add(*TbxPathToFileSpec(folder / "Sample.ZQS")));
+    return plan.Entries().Count() == 2 && plan.Entries()[2].file.name == "Sample.ZQS";
   };
   ASSERT_EQ(Open(), kNoErr);
   EXPECT_TRUE(DataFileInUse().rebuildNeeded);

@@ -21,6 +21,7 @@ namespace zq {
 namespace {
 
 constexpr int kMaxWorkingNames = 100;
+constexpr int kMostRebuildNames = 100;  // "_2" to "_100"
 constexpr int32_t kKilobyte = 1 << 10;
 constexpr int64_t kMegabyte = 1 << 20;
 // Kept free at the end of a spilling file's first segment for its segment table, which moves as it
@@ -75,14 +76,46 @@ FileSpec SpilledSegmentName(const FileSpec& first, int number) {
   return {DefaultSegmentName(first.name, number), first.volume};
 }
 
+// What keeps a file from being spilled into, if anything.
+enum class SpillBar { kNone, kPathTooLong, kFileOfOpenDatabase, kSegmentOfItsOwn };
+
 // Neither a file of the open database nor one of `names`, and with a path that a segment table
 // can hold.
-bool CanBeSpilledInto(const FileSpec& file, std::span<const FileSpec> names) {
+SpillBar WhatBarsSpillingInto(const FileSpec& file, std::span<const FileSpec> names) {
   const Str255 path = MakeFullPathName(file.name, file.volume);
-  if (path.empty() || IsFileOfOpenDatabase(file)) return false;
-  return std::ranges::none_of(names, [&](const FileSpec& name) {
+  if (path.empty()) return SpillBar::kPathTooLong;
+  if (IsFileOfOpenDatabase(file)) return SpillBar::kFileOfOpenDatabase;
+  const bool own = std::ranges::any_of(names, [&](const FileSpec& name) {
     return MakeFullPathName(name.name, name.volume) == path;
   });
+  return own ? SpillBar::kSegmentOfItsOwn : SpillBar::kNone;
+}
+
+bool CanBeSpilledInto(const FileSpec& file, std::span<const FileSpec> names) {
+  return WhatBarsSpillingInto(file, names) == SpillBar::kNone;
+}
+
+// The file of the open database that has this name, as the user knows it.
+std::string NameHolder(const FileSpec& file) {
+  const Str255 path = MakeFullPathName(file.name, file.volume);
+  if (const DataFile* open = DataFileInUse().file.get()) {
+    for (const Segment& segment : open->segments) {
+      if (segment.IsOpen() && MakeFullPathName(segment.name, segment.volume) == path) {
+        return GetIndexedString(kTakenBySegmentText).ToString() + std::to_string(segment.number) +
+               GetIndexedString(kOfOpenDataFileText).ToString();
+      }
+    }
+  }
+  return GetIndexedString(kTakenByOpenDatabaseText).ToString();
+}
+
+// A name that is taken is no matter of size or path, and is told as what it is.
+void TellNameTaken(const FileSpec& next, SpillBar bar) {
+  ShowAlert(GetIndexedString(kNextSegmentNameText).ToString() + next.name.ToString() +
+            (bar == SpillBar::kFileOfOpenDatabase
+                 ? NameHolder(next)
+                 : GetIndexedString(kTakenByNewSegmentText).ToString()) +
+            GetIndexedString(kNameTakenAdviceText).ToString());
 }
 
 // Whether the planned segments, and those that the file can spill into, hold about as much as the
@@ -97,10 +130,15 @@ bool HoldsTheOriginal(const SegmentPlan& plan, const Layout& layout) {
   std::string reason;
   for (int number = plan.Entries().Count() + 1; room < layout.bytes; ++number) {
     const FileSpec next = SpilledSegmentName(names.front(), number);
+    const SpillBar bar =
+        number > kMaxSegments ? SpillBar::kNone : WhatBarsSpillingInto(next, names);
     if (number > kMaxSegments) {
       reason = GetIndexedString(kTooManySegmentsText).ToString();
-    } else if (!CanBeSpilledInto(next, names)) {
+    } else if (bar == SpillBar::kPathTooLong) {
       reason = GetIndexedString(kNoFurtherSegmentText).ToString() + next.name.ToString() + '.';
+    } else if (bar != SpillBar::kNone) {
+      TellNameTaken(next, bar);
+      return false;
     }
     if (!reason.empty()) {
       ShowAlert(GetIndexedString(kSegmentsTooSmallText).ToString() +
@@ -195,6 +233,15 @@ struct NewDataFile::Files {
 
 Str255 DefaultDataFileName(std::string_view structureName, bool forRebuild) {
   return StripShortExtension(structureName).ToString() + (forRebuild ? "_2.ZQD" : ".ZQD");
+}
+
+Str255 FreeRebuildDataFileName(std::string_view structureName, VolumeRef folder) {
+  const std::string base = StripShortExtension(structureName).ToString() + '_';
+  for (int number = 2; number <= kMostRebuildNames; ++number) {
+    const FileSpec file{base + std::to_string(number) + ".ZQD", folder};
+    if (!TbxGetFInfo(file.name, file.volume) && !IsFileOfOpenDatabase(file)) return file.name;
+  }
+  return DefaultDataFileName(structureName, true);
 }
 
 NewDataFile::NewDataFile(std::unique_ptr<DataFile> made, std::vector<FileSpec> names,

@@ -202,7 +202,8 @@ class DataFileOpener {
     Segment& first = file_->segments[1];
     first.blockShift = kSmallestBlockShift;
     first.blockSize = 1 << kSmallestBlockShift;
-    ShowAlert(GetIndexedString(kDescribeSegmentsText));
+    ShowAlert(GetIndexedString(kDescribeSegmentsText).ToString() + first.name.ToString() +
+              GetIndexedString(kDescribeSegmentsEndText).ToString());
     SegmentPlan plan(SegmentPlan::Mode::kDescribe, StructureInUse().structureName, file_.get());
     if (!Questions().SegmentsDialog(plan)) return kErrOpenRefused;
     for (const SegmentPlan::Entry& entry : plan.Entries()) {

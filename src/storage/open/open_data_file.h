@@ -29,6 +29,9 @@ Error RememberDataFilePath(const std::optional<FileSpec>& dataFile);
 
 // The structure's name with the data file's extension; for a rebuild, with "_2" before it.
 Str255 DefaultDataFileName(std::string_view structureName, bool forRebuild = false);
+// The name that a rebuild offers in `folder`: the default one unless a file has it, as the open
+// data file does after an earlier rebuild; then "_3", "_4"... in place of "_2".
+Str255 FreeRebuildDataFileName(std::string_view structureName, VolumeRef folder);
 
 // A data file that is being made. Its files have working names until Publish(), so nothing half
 // made ever bears the chosen name, and a file that is to be replaced stays whole meanwhile. Unless
