@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 
+#include "formruntime/printing/print_job.h"
 #include "foundation/files/checked_files.h"
 #include "foundation/resources/sibling_files.h"
 #include "foundation/text/text_compare.h"
+#include "platform/printing/print_record.h"
 #include "platform/resources/resources.h"
 #include "storage/access/data_access.h"
 
@@ -77,6 +79,7 @@ Error AccountingFileSet::Open(std::string_view mainPath) {
     return error;
   }
   open_ = true;
+  if (printRecord_) gPrintRecord = *printRecord_;
   header_.MarkSeen();
   (void)FirstAccount();
   return kNoErr;
@@ -87,11 +90,12 @@ Error AccountingFileSet::ReadMainFile() {
   if (!main) return main.GetError();
   main_ = *main;
   if (const Error error = ReadFileAtWithRetry(*main_, 0, header_.Bytes())) return error;
-  // The print record behind the header is read, so that a main file too short for it is refused,
-  // and not kept: nothing prints from it.
   Bytes print(AccountingHeader::kPrintRecordSize);
   if (const Error error = ReadFileAtWithRetry(*main_, AccountingHeader::kPrintRecordAt, print))
     return error;
+  printRecord_.reset();
+  if (const Result<PrintRecord> record = DecodePrintRecord(print, ByteOrder::kLittle))
+    printRecord_ = *record;
   items_.assign(size_t(header_.ItemCount()) * AccountingHeader::kItemSize, 0);
   return ReadFileAtWithRetry(*main_, AccountingHeader::kItemsAt, items_);
 }

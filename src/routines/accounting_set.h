@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/files/files.h"
+#include "platform/printing/print_record.h"
 #include "routines/accounting_files.h"
 
 // An accounting package's exchange files, open as one set: the main file with its header and the
@@ -172,6 +173,8 @@ class AccountingFileSet {
   AccountingSettings settings_;
   AccountingHeader header_;
   Bytes items_;  // behind the print record: read, kept and never interpreted
+  // Made the application's print settings once the set is open.
+  std::optional<PrintRecord> printRecord_;
   std::vector<AccountIndexEntry> index_;
   AccountingListener* listener_ = nullptr;
 

@@ -1,6 +1,8 @@
 #include "routines/accounting_files.h"
 #include "routines/accounting_set.h"
 
+#include "formruntime/printing/print_job.h"
+
 #include "language/values/variables.h"
 #include "platform/files/paths.h"
 #include "platform/memory/memory.h"
@@ -606,6 +608,25 @@ PROCESS_TEST(AccountingRoutines, RewrittenRecordsKeepTheBytesThatNoFieldNames) {
   accounts = test::ReadWholeFile(File(".CPT"));
   EXPECT_EQ(Bytes(accounts.begin() + 16, accounts.begin() + 18), test::Hex("7777"));
   EXPECT_EQ(Bytes(accounts.begin() + 92, accounts.begin() + 94), test::Hex("1122"));
+}
+
+PROCESS_TEST(AccountingRoutines, AnOpenSetGivesItsPrintRecordToTheApplication) {
+  PrintRecord record;
+  record.style.pageHeight = 700;
+  record.style.pageWidth = 500;
+  Bytes main = EmptyMainFile();
+  const Bytes stored = EncodePrintRecord(record, ByteOrder::kLittle);
+  std::ranges::copy(stored, main.begin() + AccountingHeader::kPrintRecordAt);
+  WriteSet(main, {}, {}, {}, {});
+  std::filesystem::remove(File(".Aux"));
+  RunText(OpenLine());
+  EXPECT_EQ(Outcome(), 0) << "a companion is missing";
+  EXPECT_NE(gPrintRecord.style.pageHeight, 700) << "a failed open changes nothing";
+  WriteSet(main, {}, {}, {}, {});
+  RunText(OpenLine());
+  EXPECT_EQ(Outcome(), 1);
+  EXPECT_EQ(gPrintRecord.style.pageHeight, 700);
+  EXPECT_EQ(gPrintRecord.style.pageWidth, 500);
 }
 
 TEST(AccountingFiles, SettingsChooseTheRangesAndTheEntrySize) {

@@ -66,6 +66,9 @@ bool IsPrintPortCurrent();
 // Whether the running process holds the print job.
 bool IsPrintJobOwner();
 
+// The application's print settings, which a job starts from when its caller keeps none of its own.
+inline PrintRecord gPrintRecord;
+
 // The driver's dialogs, once the printer is this process's.
 bool PrintJobDialogGuarded(PrintRecord& record);
 bool PageSetupDialogGuarded(PrintRecord& record);
