@@ -97,10 +97,10 @@ struct Converted {
 
 PROCESS_TEST(Dispatch, AccessorsConvertTheKindsTheyName) {
   const Converted cases[] = {
-      {V::Real(2.6), 3, 2.6, true},           {V::Real(-2.5), -2, -2.5, true},
-      {V::Real(1e12), INT32_MAX, 1e12, true}, {V::Longint(-7), -7, -7, true},
-      {V::Time(3725), 3725, 3725, true},      {V::Real(0), 0, 0, false},
-      {V::Boolean(true), 0, 0, true},
+      {V::Real(2.6), 3, 2.6, true},  {V::Real(-2.5), -2, -2.5, true},
+      {V::Real(1e12), INT32_MAX, 1e12, true},
+      {V::Longint(-7), -7, -7, true}, {V::Time(3725), 3725, 3725, true},
+      {V::Real(0), 0, 0, false},      {V::Boolean(true), 0, 0, true},
   };
   for (const Converted& c : cases) {
     std::vector<RoutineArgument> arguments{c.argument};

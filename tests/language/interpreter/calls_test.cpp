@@ -13,11 +13,15 @@
 #include "platform/memory/byte_writer.h"
 #include "platform/resources/resources.h"
 #include "shell/plugins/plugin_packages.h"
+#include "storage/access/transactions.h"
+#include "storage/records/table_descriptor.h"
+#include "storage/storage_errors.h"
 #include "storage/structure/custom_titles.h"
 #include "storage/structure/structure.h"
 #include "storage/structure/structure_files.h"
 #include "storage/users/users.h"
 #include "support/engine/language_host.h"
+#include "support/hex.h"
 
 namespace zq {
 namespace {
@@ -354,7 +358,10 @@ PROCESS_TEST(Calls, TheErrorAlertNamesTheTableInPlaceOfTheMark) {
     list.U8(uint8_t(text.size()));
     list.Text(text);
   }
-  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(list.Finish()), "STR#"_cc, 35), kNoErr);
+  // The same texts as those of the positive errors, which name no table.
+  const Bytes items = list.Finish();
+  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(items), "STR#"_cc, 35), kNoErr);
+  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(items), "STR#"_cc, 29), kNoErr);
   struct Case {
     int item, table;
     const char* message;
@@ -369,6 +376,11 @@ PROCESS_TEST(Calls, TheErrorAlertNamesTheTableInPlaceOfTheMark) {
     ASSERT_EQ(alerts.size(), before + 1);
     EXPECT_EQ(alerts.back().message.ToString(), c.message);
   }
+  gLanguageError = kNoErr;
+  const size_t before = alerts.size();
+  ShowRuntimeErrorAlert(Error(kItem), nullptr, -1, {}, 1);
+  ASSERT_EQ(alerts.size(), before + 1);
+  EXPECT_EQ(alerts.back().message.ToString(), "The table ^ is busy; ^ waits.");
   EXPECT_EQ(TbxCloseResFile(texts), kNoErr);
 }
 
@@ -637,6 +649,40 @@ PROCESS_TEST(Calls, AMethodOfAGroupThatTheUserIsNotInIsRefused) {
   EXPECT_NE(LanguageError(), kNoErr);
   EXPECT_TRUE(Variable("x").IsUndefined());
   EXPECT_TRUE(Variable("after").IsUndefined());
+}
+
+// Validating reports the error that the transaction leaves, and nothing when there is none.
+PROCESS_TEST(Calls, ValidatingATransactionReportsWhatItLeaves) {
+  OpenWithMethods({{"Validate", "Validate the transaction"}});
+  const size_t before = user.errors.size();
+  ASSERT_TRUE(Run("Validate"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(user.errors.size(), before);
+
+  StartTransaction();
+  StorageState().transactionFailed = true;  // its start could not be journaled
+  ASSERT_TRUE(Run("Validate"));
+  EXPECT_EQ(LanguageError(), kErrTransactionFailed);
+  EXPECT_FALSE(InTransaction());
+  ASSERT_EQ(user.errors.size(), before + 1);
+  EXPECT_EQ(user.errors.back().errorClass, ErrorClassIndex(80));
+  EXPECT_EQ(user.errors.back().code, kErrTransactionFailed);
+}
+
+// A syntax table that cannot be read is no syntax: every routine then takes values.
+PROCESS_TEST(Calls, ADamagedSyntaxTableLeavesEveryRoutineFree) {
+  OpenWithMethods({});
+  const std::vector<std::optional<RoutineSyntax>> before = gRoutineSyntax;
+  ASSERT_NE(FindRoutineSyntax(229), nullptr);
+  ASSERT_EQ(CreateAbsentDatabaseResFile(), kNoErr);
+  {
+    const ScopedResFile sibling(StructureInUse().databaseResFile);
+    ASSERT_EQ(AddLayerResource("SYNT"_cc, 0, test::Hex("ffffffff 0000")), kNoErr);
+    LoadRoutineSyntax();
+  }
+  EXPECT_TRUE(gRoutineSyntax.empty());
+  EXPECT_EQ(FindRoutineSyntax(229), nullptr);
+  gRoutineSyntax = before;
 }
 
 }  // namespace
