@@ -3,6 +3,7 @@
 #include "language/dispatch/routine_call.h"
 #include "language/dispatch/routine_syntax.h"
 #include "language/interpreter/evaluator.h"
+#include "language/interpreter/language_state.h"
 #include "language/interpreter/plugin_routines.h"
 #include "language/language_error.h"
 #include "language/tokens/method_table.h"
@@ -683,6 +684,40 @@ PROCESS_TEST(Calls, ADamagedSyntaxTableLeavesEveryRoutineFree) {
   EXPECT_TRUE(gRoutineSyntax.empty());
   EXPECT_EQ(FindRoutineSyntax(229), nullptr);
   gRoutineSyntax = before;
+}
+
+// Under a host, a routine's error runs the error method; the host is told of the error after it
+// only when the method asked to go on.
+int16_t gContinueRequest = 0;
+std::vector<HostRequest> gTold;
+void ErrorMethodHost(HostHookBlock& block) {
+  gTold.push_back(block.request);
+  if (block.request == HostRequest::kRunMethod) {
+    CurrentLanguageState().continueRequest = gContinueRequest;
+  }
+}
+void Failing(RoutineCallFrame& frame) { RaiseLanguageError(kErrIndexOutOfRange, frame); }
+
+PROCESS_TEST(Calls, AfterTheErrorMethodTheHostIsToldOnlyWhenItGoesOn) {
+  constexpr int kFailing = 500;
+  constexpr int16_t kGoOn = -2000;
+  OpenWithMethods({{"OnError", "x:=1"}});
+  InstallRoutine(kFailing, Failing);
+  const ScopedValue installed(gCurrentProcess->errorMethodInstalled, true);
+  CurrentLanguageState().errorMethodName = "OnError";
+  const ScopedValue hook(gTraceHook, ErrorMethodHost);
+  for (const int16_t request : {int16_t{0}, kGoOn}) {
+    gContinueRequest = request;
+    gTold.clear();
+    gLanguageError = kNoErr;
+    gRoutineNumber = kFailing;
+    std::vector<RoutineArgument> none;
+    DispatchRoutine(std::span(none));
+    EXPECT_EQ(std::ranges::count(gTold, HostRequest::kRunMethod), 1) << request;
+    EXPECT_EQ(std::ranges::count(gTold, HostRequest::kLanguageError), request == kGoOn ? 1 : 0)
+        << request;
+  }
+  ClearRoutineTable();
 }
 
 }  // namespace
