@@ -118,6 +118,8 @@ PROCESS_TEST(Expressions, CombineWholeNumbersInTheirOwnKinds) {
       // Facing a number, a time counts as its seconds, and the result is no time.
       {t + "*2.5", V::Real(250)},
       {t + "+0x001E", V::Real(130)},
+      {t + "-40", V::Real(60)},
+      {t + "<40", V::Boolean(false)},
       {"big+big", V::Int64(int64_t{1} << 41)},
       {"big-two", V::Int64((int64_t{1} << 40) - 2)},
       {"big*big*big*big", V::Int64(0)},  // 2^160 wraps to 0
