@@ -720,5 +720,20 @@ PROCESS_TEST(Calls, AfterTheErrorMethodTheHostIsToldOnlyWhenItGoesOn) {
   ClearRoutineTable();
 }
 
+// External routines are numbered from 1 to the last one registered; no other number finds one.
+PROCESS_TEST(Calls, ExternalRoutinesAreFoundFromTheFirstToTheLast) {
+  ClearPluginRoutines();
+  const PluginFunction nothing = [](std::span<PluginBuffer>, PluginBuffer&) {};
+  RegisterPluginRoutines(
+      900, 1, {{.name = "First", .function = nothing}, {.name = "Last", .function = nothing}});
+  ASSERT_NE(FindPluginRoutine(1), nullptr);
+  ASSERT_NE(FindPluginRoutine(2), nullptr);
+  EXPECT_EQ(FindPluginRoutine(1)->name, "First");
+  EXPECT_EQ(FindPluginRoutine(2)->name, "Last");
+  EXPECT_EQ(FindPluginRoutine(0), nullptr);
+  EXPECT_EQ(FindPluginRoutine(3), nullptr);
+  ClearPluginRoutines();
+}
+
 }  // namespace
 }  // namespace zq
