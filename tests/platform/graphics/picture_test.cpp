@@ -8,6 +8,7 @@
 #include "platform/graphics/draw_procs.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/icon.h"
+#include "platform/graphics/picture_trailer.h"
 #include "platform/memory/memory.h"
 #include "support/hex.h"
 #include "support/screenshot.h"
@@ -195,6 +196,33 @@ TEST(ColourIcon, KeepsItsPixelsAndRefusesCutBytes) {
     EXPECT_FALSE(damaged && bytes.size() < stored.size());
     if (damaged) TbxPlotCIcon(canvas.portRect, *damaged);
   });
+}
+
+// The six bytes after a picture value: written big-endian, read in either order, which the byte
+// before the last tells.
+TEST(PictureTrailer, IsWrittenBigEndianAndReadInEitherOrder) {
+  Bytes picture = test::Hex("AA BB");
+  AppendPictureTrailer(picture, {{.h = 0x0304, .v = 0x0102}, TransferMode::kSrcOr});
+  EXPECT_EQ(picture, test::Hex("AA BB 01 02 03 04 00 01"));
+  SetPictureTrailer(picture, {{.h = -2, .v = 5}, TransferMode::kNotSrcBic});
+  EXPECT_EQ(picture, test::Hex("AA BB 00 05 FF FE 00 07"));
+
+  const struct {
+    const char* bytes;
+    Point place;
+    TransferMode mode;
+  } cases[] = {
+      {"AA 01 02 03 04 00 01", {0x0304, 0x0102}, TransferMode::kSrcOr},
+      {"AA 02 01 04 03 01 00", {0x0304, 0x0102}, TransferMode::kSrcOr},
+      {"AA 05 00 FE FF 07 00", {-2, 5}, TransferMode::kNotSrcBic},
+      {"00 00 00 00 00 00", {}, TransferMode::kSrcCopy},
+      {"01 02 03 04 01", {}, TransferMode::kSrcCopy},
+  };
+  for (const auto& c : cases) {
+    const PictureTrailer trailer = ReadHandleTrailer(test::Hex(c.bytes));
+    EXPECT_EQ(trailer.place, c.place) << c.bytes;
+    EXPECT_EQ(trailer.mode, c.mode) << c.bytes;
+  }
 }
 
 }  // namespace
