@@ -198,6 +198,43 @@ TEST(ColourIcon, KeepsItsPixelsAndRefusesCutBytes) {
   });
 }
 
+// The three headers each follow a 4-byte slot, and one more slot comes before the mask's rows.
+TEST(ColourIcon, IsStoredWithItsHeadersWhereTheLayoutPutsThem) {
+  const Rect bounds{0, 0, 1, 2};
+  ColourIcon icon{{bounds, Depth::kColour}, {bounds, Depth::kMono}};
+  icon.image.Bits().SetPixel({0, 0}, 0xFF0000);
+  icon.image.Bits().SetPixel({1, 0}, 0xFF0000);
+  const Bytes stored = EncodeColourIcon(icon);
+  ASSERT_GE(stored.size(), 82u);
+  for (const size_t slot : {0, 50, 64, 78}) {
+    EXPECT_EQ(LoadInteger<uint32_t>(&stored[slot], kNativeOrder), 0u) << slot;
+  }
+  const auto maskRowBytes = LoadInteger<uint16_t>(&stored[54], kNativeOrder);
+  // The mask's rows, the table's 8-byte head and its one colour, and the two indexes.
+  EXPECT_EQ(stored.size(), 82u + maskRowBytes + 8 + 8 + 2);
+  EXPECT_EQ(LoadInteger<uint16_t>(&stored[58], kNativeOrder), 0u) << "the mask's left";
+  EXPECT_EQ(LoadInteger<uint16_t>(&stored[62], kNativeOrder), 2u) << "the mask's right";
+  const auto decoded = DecodeColourIcon(stored);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->image.Bits().GetPixel({1, 0}), 0xFF0000u);
+}
+
+// The size and the frame, stored in the order of what keeps the picture, are five 16-bit words.
+TEST(PictureHeader, IsTurnedFromTheOtherOrderWordByWordAndNothingElse) {
+  Bytes picture = test::Hex("00 2A 00 01 00 02 01 00 FF FE 00 11 02 FF");
+  TurnPictureHeader(picture, kNativeOrder);
+  EXPECT_EQ(picture, test::Hex("00 2A 00 01 00 02 01 00 FF FE 00 11 02 FF"));
+  TurnPictureHeader(picture, ByteOrder::kBig);
+  EXPECT_EQ(picture, test::Hex("2A 00 01 00 02 00 00 01 FE FF 00 11 02 FF"));
+
+  Bytes header = test::Hex("00 0A 00 00 00 00 00 03 00 04");
+  TurnPictureHeader(header, ByteOrder::kBig);
+  EXPECT_EQ(header, test::Hex("0A 00 00 00 00 00 03 00 04 00"));
+  Bytes cut = test::Hex("00 0A 00 00 00 00 00 03 00");
+  TurnPictureHeader(cut, ByteOrder::kBig);
+  EXPECT_EQ(cut, test::Hex("00 0A 00 00 00 00 00 03 00"));
+}
+
 // The six bytes after a picture value: written big-endian, read in either order, which the byte
 // before the last tells.
 TEST(PictureTrailer, IsWrittenBigEndianAndReadInEitherOrder) {

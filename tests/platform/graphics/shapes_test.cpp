@@ -5,6 +5,7 @@
 #include "platform/files/paths.h"
 #include "platform/graphics/copy_bits.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/palette.h"
 #include "platform/graphics/pattern.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
@@ -111,6 +112,21 @@ TEST(Pen, TheEightColoursDrawAsTheirNumbersSay) {
     TbxPenPat(kBlackPattern);
     TbxPaintRect(canvas.portRect);
     EXPECT_EQ(canvas.At(0, 0), pixel) << number;
+  }
+}
+
+// 256 entries: the cube from white down without black, ramps of red, green, blue and grey that
+// leave out the cube's levels, and black last. Past the end is black too.
+TEST(Pen, TheStandardPaletteHasItsCubeRampsAndBlackLast) {
+  ASSERT_EQ(StandardPalette().size(), 256u);
+  const std::pair<int, Pixel> cases[] = {
+      {0, 0xFFFFFF},   {1, 0xFFFFCC},   {6, 0xFFCCFF},   {36, 0xCCFFFF},
+      {214, 0x000033}, {215, 0xEE0000}, {216, 0xDD0000}, {217, 0xBB0000},
+      {224, 0x110000}, {225, 0x00EE00}, {235, 0x0000EE}, {245, 0xEEEEEE},
+      {254, 0x111111}, {255, 0x000000}, {256, 0x000000}, {-1, 0x000000},
+  };
+  for (const auto& [entry, pixel] : cases) {
+    EXPECT_EQ(TbxGetEntryColor(StandardPalette(), entry).ToPixel(), pixel) << entry;
   }
 }
 
