@@ -36,6 +36,12 @@ inline constexpr StringItem kTooManySegmentsText{180, 8};
 inline constexpr StringItem kNoFurtherSegmentText{180, 9};
 inline constexpr StringItem kAddSegmentsAdviceText{180, 10};
 inline constexpr StringItem kStartMakingFileText{180, 11};
+inline constexpr StringItem kNextSegmentNameText{180, 12};
+inline constexpr StringItem kTakenBySegmentText{180, 13};
+inline constexpr StringItem kOfOpenDataFileText{180, 14};
+inline constexpr StringItem kTakenByOpenDatabaseText{180, 15};
+inline constexpr StringItem kTakenByNewSegmentText{180, 16};
+inline constexpr StringItem kNameTakenAdviceText{180, 17};
 inline constexpr StringItem kUnknownStructureText{400, 1};
 inline constexpr StringItem kUnknownDataFileText{400, 2};
 inline constexpr StringItem kUnknownDataFileAdviceText{400, 3};
@@ -51,6 +57,7 @@ inline constexpr StringItem kRecordsUnitText{409, 3};
 inline constexpr StringItem kPagesUnitText{409, 4};
 inline constexpr StringItem kUserNotAllowedText{8007, 1};
 inline constexpr StringItem kDescribeSegmentsText{8010, 1};
+inline constexpr StringItem kDescribeSegmentsEndText{8010, 4};
 inline constexpr StringItem kOlderStructureText{8011, 1};
 
 }  // namespace zq

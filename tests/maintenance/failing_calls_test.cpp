@@ -2,6 +2,7 @@
 
 #include "foundation/text/number_format.h"
 #include "maintenance/fault_fixture.h"
+#include "maintenance/outcome.h"
 #include "shell/process/scheduler.h"
 #include "storage/open/open_database.h"
 #include "support/scoped_fault.h"
@@ -43,6 +44,7 @@ class FailingCalls : public FaultTest, public testing::WithParamInterface<Row> {
                                        .first = call,
                                        .times = failure.times});
         const auto roomMade = MakeRoomWhenTheSortAsks();
+        gLastOutcome.reset();
         const bool succeeded = Perform(operation);
         if (!fault.Fired()) {
           EXPECT_TRUE(succeeded);
@@ -50,7 +52,13 @@ class FailingCalls : public FaultTest, public testing::WithParamInterface<Row> {
           return;
         }
         EXPECT_FALSE(succeeded);
-        EXPECT_THAT(user.ErrorCodes(), testing::Contains(failure.error));
+        // In an alert, or, where the records were saved all the same, in the outcome alone.
+        const bool inOutcome =
+            gLastOutcome &&
+            gLastOutcome->verdict.find(DescribeErrorCode(failure.error)) != std::string::npos;
+        if (!inOutcome) {
+          EXPECT_THAT(user.ErrorCodes(), testing::Contains(failure.error));
+        }
         IgnoreError(CloseDatabase());
       }
       ExpectNothingLost(expected);
@@ -101,6 +109,7 @@ TEST_P(FailingReads, EndInTheOldDatabaseOrInAWholeNewOne) {
       {
         const test::ScopedFault fault(
             {.calls = {kRead}, .error = kErrIo, .first = call, .times = 2});
+        gLastOutcome.reset();
         const bool succeeded = Perform(operation);
         if (!fault.Fired()) {
           EXPECT_TRUE(succeeded);

@@ -90,11 +90,10 @@ PROCESS_TEST(VerifyTest, EachStageIsNamedInWordsAndEndsAtItsTotal) {
   ExpectClean();
   user.onProgress = {};
   EXPECT_THAT(user.progressTitles,
-              testing::IsSupersetOf({"Checking the records of Customers",
-                                     "Checking the records of Orders",
-                                     "Checking the index on ID in Customers",
-                                     "Checking the index on Date in Orders",
-                                     "Checking the index on Price in Products"}));
+              testing::IsSupersetOf(
+                  {"Checking the records of Customers", "Checking the records of Orders",
+                   "Checking the index on ID in Customers", "Checking the index on Date in Orders",
+                   "Checking the index on Price in Products"}));
   for (const auto& [stage, counts] : last) {
     SCOPED_TRACE(stage);
     EXPECT_THAT(stage, testing::StartsWith("Checking the "));
@@ -159,7 +158,12 @@ PROCESS_TEST(VerifyTest, DamagedItemsAreLoggedAndRepairDropsExactlyThose) {
     EXPECT_THAT(found.alerts, ElementsAre(Text(text::kVerdictDamaged)));
     EXPECT_TRUE(FilesOnDisk() == damaged);
 
-    EXPECT_THAT(Verify(VerifyMode::kRepair).alerts, ElementsAre(Text(text::kVerdictRepairing)));
+    user.overProgress.clear();
+    const Outcome repaired = Verify(VerifyMode::kRepair);
+    EXPECT_THAT(repaired.alerts, ElementsAre(Text(text::kVerdictRepairing)));
+    // The walk's progress window has gone before the alert, in the middle of the work.
+    EXPECT_THAT(user.overProgress, IsEmpty());
+    EXPECT_THAT(repaired.logged, testing::HasSubstr(": 4 damaged records were removed"));
     Reopen();
     ExpectClean();
     EXPECT_TRUE(AllRecords() == expected);
@@ -264,10 +268,14 @@ PROCESS_TEST(VerifyTest, DamageToTheBlockStructureNamesBothPartiesAndLeadsToTheR
     std::vector<std::string> expected;
     for (const auto& [item, finding] : lines) expected.push_back(Line(item, finding));
 
+    user.overProgress.clear();
     const Outcome outcome = Verify();
     EXPECT_THAT(outcome.log, ElementsAreArray(expected));
     EXPECT_THAT(outcome.alerts,
                 ElementsAre(Text(text::kVerdictStructureDamaged), Text(text::kRebuildFollows)));
+    // No progress window stays behind the alerts, and the log says what the run found.
+    EXPECT_THAT(user.overProgress, IsEmpty());
+    EXPECT_THAT(outcome.logged, testing::HasSubstr("bookkeeping is damaged"));
     EXPECT_TRUE(AllRecords() == records);
     ExpectClean();
     CloseAndEmptyFolder();
