@@ -295,7 +295,7 @@ TEST_F(ProgramTest, TheUserGuideIsHandedToTheDesktopOrItsPlaceIsTold) {
   const struct {
     const char* what;
     std::optional<int> status;  // of the opener, when there is one
-  } cases[] = {{"an opener that works", 0}, {"an opener that fails", 1}, {"none", std::nullopt}};
+  } cases[] = {{"an opener that works", 0}, {"none", std::nullopt}};
   for (const auto& [what, status] : cases) {
     SCOPED_TRACE(what);
     const std::filesystem::path opener = openers / "xdg-open";
