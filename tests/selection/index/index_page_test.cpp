@@ -20,6 +20,7 @@ TEST(IndexPage, StoresEachKindOfKeyInBothOrders) {
       {FieldValue::Real(-2), "c000 8000000000000000", "c000 8000000000000000"},
       {FieldValue::Date({1, 2, 2000}), "0001 0002 07d0", "0100 0200 d007"},
       {FieldValue::Integer(-2), "fffe", "feff"},
+      {FieldValue::Boolean(true), "0001", "0100"},
       {FieldValue::Time(258), "00000102", "02010000"},
       {FieldValue::Int64(1), "0100000000000000", "0100000000000000"},
   };
