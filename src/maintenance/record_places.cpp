@@ -55,4 +55,23 @@ Error RecordPlaces::Mark(DataFile& file, int table) {
   return kNoErr;
 }
 
+Result<std::vector<int32_t>> LiveRecordsPastCount(DataFile& file, int table) {
+  DataTable& entries = file.tables[table];
+  std::vector<int32_t> live;
+  std::vector<AddressEntry> page;
+  for (int32_t pageNumber = entries.recordCount / kRecordsPerAddressPage;
+       pageNumber < entries.addressPageCount; ++pageNumber) {
+    const int32_t first = pageNumber * kRecordsPerAddressPage;
+    if (const Error error = entries.addresses.CopyPage(file, entries.Place(), pageNumber, page)) {
+      if (first < entries.recordCount) continue;
+      return error;
+    }
+    for (int32_t slot = std::max(entries.recordCount - first, 0); slot < std::ssize(page); ++slot) {
+      // The entries of a page are zeros until a record is given one.
+      if (page[slot].address > 0) live.push_back(first + slot);
+    }
+  }
+  return live;
+}
+
 }  // namespace zq

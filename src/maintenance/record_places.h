@@ -68,4 +68,10 @@ void RecordPlaces::ForEach(Visit visit) const {
   }
 }
 
+// The numbers past a table's record count to which its pages of addresses still give a place. Every
+// operation but the rebuild walks the records up to the count, so such records would be out of its
+// reach. An error when a page wholly past the count cannot be read; a page that holds records
+// below it too is left to the walk over those, which tells when it cannot be read.
+Result<std::vector<int32_t>> LiveRecordsPastCount(DataFile& file, int table);
+
 }  // namespace zq

@@ -15,6 +15,7 @@ inline constexpr StringItem kBadPackedData{8000, 5};
 inline constexpr StringItem kBlockConflict{8000, 6};
 inline constexpr StringItem kBadKeyCount{8000, 7};
 inline constexpr StringItem kBadChecksum{8000, 8};
+inline constexpr StringItem kPastRecordCount{8000, 10};
 
 // The pieces of an item's name.
 inline constexpr StringItem kRecord{8001, 1};

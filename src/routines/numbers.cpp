@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "foundation/numbers/real_math.h"
@@ -156,7 +157,8 @@ void Modulo(RoutineCallFrame& frame) {
   }
   const double a = GetArgReal(frame, 1);
   const double b = GetArgReal(frame, 2);
-  if (b == 0) return SetResultReal(frame, 0);
+  // a - 0 * (a / 0) is not a number, and the quotient would not go through text.
+  if (b == 0) return SetResultReal(frame, std::numeric_limits<double>::quiet_NaN());
   double q = a / b;
   if (q < kFractionThroughText) {
     const auto parts = SplitDecimalText(q);

@@ -311,7 +311,7 @@ void PartsOfPointer(RoutineCallFrame& frame) {
   if (pointer) {
     if (const auto* variable = std::get_if<VariableRef>(&*pointer)) {
       name = WrittenName(*variable);
-      tableOrElement = variable->elementIndex;
+      tableOrElement = variable->elementIndex.value_or(kNoElementNumber);
     } else {
       const FieldReference& reference = std::get<FieldReference>(*pointer);
       tableOrElement = reference.table;

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <map>
 
 #include "formruntime/entry/entry_process.h"
 #include "formruntime/entry/entry_state.h"
@@ -20,8 +19,8 @@
 #include "storage/users/users.h"
 
 // A subtable field's subrecords, as a method walks, makes, deletes, picks and sorts them. The full
-// chain is the field's value; the subselection, which the walk follows, is the process's own view
-// of it, the full chain until a method picks or sorts.
+// chain is the field's value; the subselection, which the walk follows, is kept beside it in the
+// record, the full chain until a method picks or sorts.
 
 namespace zq {
 namespace {
@@ -33,12 +32,6 @@ constexpr auto kMemoryMessages = static_cast<ErrorClassIndex>(64);
 inline constexpr Error kErrMemoryFull{-108};
 
 enum class Step : uint16_t { kFirst, kNext, kAll, kDelete, kCreate, kPrevious, kLast };
-
-// The subselections that methods have made, by record and field. An entry is checked against the
-// chain at every use, so one whose record has gone names nothing.
-struct Subselections {
-  std::map<std::pair<const RecordBuffer*, int>, std::vector<const RecordBuffer*>> picked;
-};
 
 // The subtable field of the first argument, in the record that holds it.
 class SubtableField {
@@ -64,19 +57,20 @@ class SubtableField {
   // The subselection, in its order: the full chain unless a method made another.
   std::vector<RecordBuffer*> Selection() const {
     std::vector<RecordBuffer*> chain = ChainPointers();
-    const auto found = Picked().find(Key());
-    if (found == Picked().end()) return chain;
+    const Subselection* picked = GetSubselection(at_.record, at_.field);
+    if (!picked) return chain;
     std::vector<RecordBuffer*> selection;
-    for (const RecordBuffer* kept : found->second) {
+    for (const RecordBuffer* kept : *picked) {
       const auto place = std::find(chain.begin(), chain.end(), kept);
       if (place != chain.end()) selection.push_back(*place);
     }
     return selection;
   }
   void SetSelection(const std::vector<RecordBuffer*>& selection) const {
-    Picked()[Key()] = {selection.begin(), selection.end()};
+    SetSubselection(*at_.fields, *at_.record, at_.field,
+                    Subselection(selection.begin(), selection.end()));
   }
-  void SelectAll() const { Picked().erase(Key()); }
+  void SelectAll() const { SetSubselection(*at_.fields, *at_.record, at_.field, std::nullopt); }
 
   RecordBuffer* Current() const {
     FieldStateDescriptor::Entry* entry = StateEntry();
@@ -101,11 +95,6 @@ class SubtableField {
  private:
   SubtableField(const FieldReference& reference, const ResolvedField& at)
       : reference_(reference), at_(at) {}
-
-  std::pair<const RecordBuffer*, int> Key() const { return {at_.record, at_.field}; }
-  static decltype(Subselections::picked)& Picked() {
-    return gCurrentProcess->State<Subselections>().picked;
-  }
 
   std::vector<RecordBuffer*> ChainPointers() const {
     std::vector<RecordBuffer*> chain;

@@ -10,6 +10,7 @@
 #include "chart/editor/common_attributes.h"
 #include "chart/editor/links.h"
 #include "chart/editor/menu_dispatch.h"
+#include "chart/host/host_call_block.h"
 #include "chart/links/linked_data.h"
 #include "chart/links/published_items.h"
 #include "chart/module/chart_globals.h"
@@ -364,6 +365,30 @@ TEST_F(LinksMenu, LinkCommandsWithoutANameAskForItAsTheMenuDoes) {
   EXPECT_EQ(chart.host.LastDialogItems().at("vTitle").text,
             TbxGetIndString(14507, kChooseItemToUnpublish).ToString());
   EXPECT_TRUE(chart.host.DialogsDone());
+}
+
+// Without the host's link chooser the commands that would ask for a name give the error for a
+// dialog that the host does not have, not a cancel, and touch no items of a dialog never opened.
+TEST_F(LinksMenu, LinkCommandsWithoutTheChooserSayItIsNotAvailable) {
+  DrawObject* box = AddBox({40, 20, 60, 60}, true);
+  box->link = ObjectLinkExtension{.dataKind = kLinkPictureKind, .name = "Logo"};
+  const int32_t ref = int32_t(id);
+  chart.host.formsMissing = {"ct_HLChoose"};
+  const std::pair<int32_t, std::vector<CommandValue>> commands[] = {
+      {kUnpublishLinkSelector, {ref, std::string()}},
+      {kCancelLinkSelector, {ref, std::string()}},
+      {kLinkOptionsSelector, {ref, int32_t(-1), std::string()}},
+  };
+  for (const auto& [selector, args] : commands) {
+    SCOPED_TRACE(selector);
+    chart.host.calls.clear();
+    chart.Command(selector, args);
+    EXPECT_EQ(chart.LastError(), kCmdNotAvailable);
+    for (const HostService item : {HostService::kEnableDialogItem, HostService::kSetDialogItemValue,
+                                   HostService::kSetDialogItemText})
+      EXPECT_EQ(std::ranges::count(chart.host.calls, int16_t(item)), 0) << int(item);
+  }
+  EXPECT_EQ(Area().objects.size(), 1u) << "no subscription was cancelled";
 }
 
 // The same dialog items, changed and cancelled: the selected objects stay as they were, the area

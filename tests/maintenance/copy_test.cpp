@@ -469,5 +469,49 @@ PROCESS_TEST(CopyTest, AFileCutBeforeItsAddressPagesIsNotTakenForOneWithoutTheir
   }
 }
 
+// Addresses that the copy cannot trust. A record count that lies low: the copy walked the records
+// up to it and left those past it behind without a word. A page of addresses that Orders shares
+// with Customers: the copy read Customers' records through it as damaged Orders, left them behind,
+// and became the open database. Now the copy stops, says that a rebuild is needed and changes
+// nothing; the rebuild then keeps every record under its number.
+PROCESS_TEST(CopyTest, AddressesThatCannotBeTrustedHandOverToTheRebuild) {
+  const struct {
+    const char* name;
+    std::function<void()> damage;
+  } cases[] = {
+      {"a count that lies low", [] { LowerRecordCount(kCustomers, 10); }},
+      {"a page of addresses that two tables share",
+       [this] {
+         DataFile& file = *DataFileInUse().file;
+         const auto pages =
+             file.tables[kCustomers].addresses.Directory(file, file.tables[kCustomers].Place());
+         ASSERT_TRUE(pages);
+         Bytes stored(sizeof(BlockAddress));
+         StoreInteger<BlockAddress>(stored.data(), (*pages)[0], file.order);
+         Overwrite(file.tables[kOrders].addressIndex, 0, stored);
+         Reopen();
+       }},
+  };
+  for (const auto& [name, damage] : cases) {
+    SCOPED_TRACE(name);
+    OpenSample(30);
+    const std::vector<Records> records = AllRecords();
+    damage();
+    const auto before = FilesOnDisk();
+    EXPECT_EQ(CopyTo("Copy.ZQB"), kErrDamagedDataFile);
+    EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrDamagedDataFile));
+    ASSERT_TRUE(gLastOutcome);
+    EXPECT_THAT(gLastOutcome->verdict, testing::HasSubstr("Rebuild the data file."));
+    EXPECT_TRUE(FilesOnDisk() == before);
+    EXPECT_EQ(StructureInUse().structureName, "Sample.ZQB");
+    user.errors.clear();
+
+    ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);
+    EXPECT_TRUE(AllRecords() == records);
+    ExpectClean();
+    CloseAndEmptyFolder();
+  }
+}
+
 }  // namespace
 }  // namespace zq

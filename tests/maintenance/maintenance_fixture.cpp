@@ -110,6 +110,13 @@ void MaintenanceTest::PointAt(int table, int32_t record, BlockAddress address) {
   ASSERT_EQ(DataFileInUse().file->WriteChanges(), kNoErr);
 }
 
+void MaintenanceTest::LowerRecordCount(int table, int32_t by) {
+  DataTable& entry = DataFileInUse().file->tables[table];
+  entry.recordCount -= by;
+  entry.liveRecords = -1;
+  ASSERT_EQ(DataFileInUse().file->WriteTableList(), kNoErr);
+}
+
 MaintenanceTest::Outcome MaintenanceTest::Verify(VerifyMode mode) {
   const ScopedDefaultVolume here(*TbxOpenVolume(folder.Path()));
   OpenLogFile();

@@ -52,6 +52,8 @@ class MaintenanceTest : public DatabaseTest {
   static void EditHeader(int table, int32_t record, const std::function<void(RecordHeader&)>& edit);
   static void SpoilData(int table, int32_t record);
   static void PointAt(int table, int32_t record, BlockAddress address);
+  // Lowers the table's record count in the stored table list; the records past it stay live.
+  static void LowerRecordCount(int table, int32_t by);
 
   struct Outcome {
     std::vector<std::string> log;

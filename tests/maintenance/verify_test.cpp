@@ -245,6 +245,17 @@ PROCESS_TEST(VerifyTest, DamageToTheBlockStructureNamesBothPartiesAndLeadsToTheR
          ASSERT_EQ(DataFileInUse().file->WriteChanges(), kNoErr);
        },
        {{"Index [Customers]ID, page 0", text::kOutsideFile}}},
+      // A record count that lies low by 10: the live records past it, but not the deleted 27.
+      {[] { LowerRecordCount(kCustomers, 10); },
+       [] {
+         std::vector<Finding> lines;
+         for (int32_t record = 20; record < 30; ++record) {
+           if (record == 27) continue;
+           lines.emplace_back("Record " + std::to_string(record) + " of table 1 (Customers)",
+                              text::kPastRecordCount);
+         }
+         return lines;
+       }()},
   };
   for (const auto& [damage, lines] : cases) {
     OpenSample(30);

@@ -113,6 +113,19 @@ PROCESS_TEST(SubrecordStatistics, SumMeanExtremesAndSpreadOverTheCurrentRecord) 
   GoTo(1);  // one subrecord: the spread divides by zero
   EXPECT_TRUE(std::isnan(Of("Spread of a field", "Qty")));
   EXPECT_TRUE(std::isnan(Of("Square of the spread of a field", "Qty")));
+  // Not a number compares as equal to nothing, itself included, and as neither below nor above:
+  // every comparison with it is false but #.
+  Execute("sd:=Spread of a field([Orders]Lines'Qty)");
+  const std::pair<const char*, bool> comparisons[] = {
+      {"sd=sd", false},      {"sd=5", false},        {"5=sd", false}, {"sd<=5", false},
+      {"sd>=5", false},      {"sd<5", false},        {"sd>5", false}, {"5<=sd", false},
+      {"sd>=sd", false},     {"sd#sd", true},        {"sd#5", true},  {"5#sd", true},
+      {"(1/0)=(1/0)", true}, {"(1/0)>=(1/0)", true},
+  };
+  for (const auto& [expression, truth] : comparisons) {
+    EXPECT_TRUE(Evaluate(expression) == TypedValue::Boolean(truth)) << expression;
+    EXPECT_EQ(LanguageError(), kNoErr) << expression;
+  }
 }
 
 PROCESS_TEST(SubrecordStatistics, RefuseFieldsOfTheWrongKind) {

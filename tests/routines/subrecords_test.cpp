@@ -14,13 +14,13 @@ class SubrecordRoutines : public FormRoutineTest {
  protected:
   static constexpr int kLines = 2;
 
-  void OpenOrders(std::vector<Method> methods) {
+  void OpenOrders(std::vector<Method> methods, int32_t recordCount = 1) {
     using enum FieldType;
     SampleTable orders{.name = "Orders",
                        .fields = {SampleField("Number", kLongint),
                                   SampleSubtable("Lines", {SampleField("Item", kAlpha),
                                                            SampleField("Qty", kLongint)})},
-                       .recordCount = 1};
+                       .recordCount = recordCount};
     orders.fill = [](int32_t, SampleRow row) {
       row.Set(1, FieldValue::Longint(1));
       for (const auto& [item, qty] : {std::pair{"Nails", 5}, {"Bolts", 2}, {"Screws", 5}}) {
@@ -150,6 +150,32 @@ onLast:=Beyond the last subrecord([Orders]Lines))m"},
   EXPECT_TRUE(Variable("onLast") == TypedValue::Boolean(false));
   Run("Wrong");
   EXPECT_EQ(LanguageError(), Error(6));
+}
+
+// A pick belongs to the record that it was made in: the next record, and the same one loaded
+// again, walk all their subrecords.
+PROCESS_TEST(SubrecordRoutines, ALoadedRecordWalksAllItsSubrecords) {
+  const auto walk = [](const std::string& into) {
+    return into +
+           ":=\"\"\nGo to the first subrecord([Orders]Lines)\n"
+           "While (Opposite of a condition(Beyond the last subrecord([Orders]Lines)))\n" +
+           into + ":=" + into +
+           "+[Orders]Lines'Item+\";\"\nGo to the next subrecord([Orders]Lines)\nEnd while";
+  };
+  OpenOrders({{"Pick",
+               "Go to the first record\n"
+               "Pick subrecords by a formula([Orders]Lines;[Orders]Lines'Qty=2)\n" +
+                   walk("inPicked")},
+              {"Next", "Go to the next record\n" + walk("inNext")},
+              {"Back", "Go to the previous record\n" + walk("inBack")}},
+             2);
+  for (const char* method : {"Pick", "Next", "Back"}) {
+    ASSERT_TRUE(Run(method));
+    EXPECT_EQ(LanguageError(), kNoErr) << method;
+  }
+  EXPECT_EQ(Text("inPicked"), "Bolts;");
+  EXPECT_EQ(Text("inNext"), "Nails;Bolts;Screws;");
+  EXPECT_EQ(Text("inBack"), "Nails;Bolts;Screws;");
 }
 
 // A formula runs for each subrecord of the subselection; two keys sort by the second only among

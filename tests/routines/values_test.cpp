@@ -1,3 +1,4 @@
+#include <cmath>
 #include <ctime>
 #include <numbers>
 #include <set>
@@ -43,7 +44,6 @@ PROCESS_TEST(ValueRoutines, ComputeNumbers) {
       {"Cut a number to places(-1.231;2)", V::Real(-1.24)},
       {"Remainder of a division(-7;3)", V::Real(-1)},
       {"Remainder of a division(7.5;2)", V::Real(1.5)},
-      {"Remainder of a division(7;0)", V::Real(0)},
       // The quotient is whole already, and 7 times it rounds to 1e30 itself.
       {"Remainder of a division(1e30;7)", V::Real(0)},
   };
@@ -51,6 +51,14 @@ PROCESS_TEST(ValueRoutines, ComputeNumbers) {
     const V value = Evaluate(c.expression);
     EXPECT_TRUE(value == c.value) << c.expression << " gives " << Describe(value);
     EXPECT_EQ(LanguageError(), kNoErr) << c.expression;
+  }
+  // By 0 the remainder a - 0 * (a / 0) is not a number, whatever the sign of a.
+  for (const char* expression : {"Remainder of a division(7;0)", "Remainder of a division(-7.5;0)",
+                                 "Remainder of a division(0;0)"}) {
+    const V value = Evaluate(expression);
+    EXPECT_TRUE(value.Is(ValueKind::kReal) && std::isnan(value.AsReal()))
+        << expression << " gives " << Describe(value);
+    EXPECT_EQ(LanguageError(), kNoErr) << expression;
   }
 }
 
@@ -179,8 +187,12 @@ PROCESS_TEST(ValueRoutines, WorkOnTexts) {
       {"Value written as text(0x0007)", V::Text("7")},
       {"Value written as text(1234.5;\"###0.00\")", V::Text("1234.50")},
       {"Value written as text(-5;\"###;(###)\")", V::Text("(5)")},
-      {"Value written as text(\xA0" "01:02:05\xA0)", V::Text("01:02:05")},
-      {"Value written as text(\xA0" "01:02:05\xA0;3)", V::Text("1 hour 2 minutes 5 seconds")},
+      {"Value written as text(\xA0"
+       "01:02:05\xA0)",
+       V::Text("01:02:05")},
+      {"Value written as text(\xA0"
+       "01:02:05\xA0;3)",
+       V::Text("1 hour 2 minutes 5 seconds")},
       // Capitals (-32768) and small letters (16384), of the ASCII characters (mask 1) or of all
       // (3).
       {"Change the script of a text(\"ab\x8E\";-32768;1)", V::Text("AB\x8E")},

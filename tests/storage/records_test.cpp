@@ -14,11 +14,13 @@
 #include "storage/cache/flush.h"
 #include "storage/cache/index_page_cache.h"
 #include "storage/file/data_file_setup.h"
+#include "storage/records/record_buffer.h"
 #include "storage/records/record_delete.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_load.h"
 #include "storage/records/record_locks.h"
 #include "storage/records/record_save.h"
+#include "storage/records/record_store.h"
 #include "storage/records/record_upkeep.h"
 #include "support/engine/database_fixture.h"
 #include "support/hex.h"
@@ -341,6 +343,45 @@ PROCESS_TEST(Records, DeletingARecordThatPointsAtAnotherLeavesTheOtherWhole) {
   ASSERT_EQ(FlushCache(), kNoErr);
   EXPECT_TRUE(ReadRecordBlock(1, 1, other.address));
   EXPECT_FALSE(*DataFileInUse().file->IsFree(other.address, other.length));
+}
+
+// An address entry that leads to the blocks of another record, of the same table or of another: the
+// record is damaged. It is not loaded with the other's values, and neither a change made through a
+// load nor a save of a record held elsewhere writes over the other; after a flush and a new opening
+// every other record holds what was stored.
+PROCESS_TEST(Records, OneWhoseEntryLeadsToAnotherRecordIsDamagedAndNeverWrittenOver) {
+  OpenSample({Notes(8), Notes(8)});
+  const struct {
+    int table;
+    int32_t record;
+    int otherTable;
+    int32_t other;
+  } kCases[] = {{1, 5, 1, 7}, {1, 2, 2, 2}};
+  for (const auto& entry : kCases) {
+    const auto other = GetRecordAddress(entry.other, entry.otherTable);
+    ASSERT_EQ(SetRecordAddress(entry.record, entry.table, other.address, other.length), kNoErr);
+  }
+  for (const auto& entry : kCases) {
+    SCOPED_TRACE(entry.record);
+    EXPECT_EQ(LoadCurrentRecord(entry.record, entry.table), kErrDamagedRecord);
+    EXPECT_FALSE(TableState(entry.table).recordLoaded);
+    EXPECT_EQ(ChangeRecord(entry.table, entry.record, 1, FieldValue::Longint(99)),
+              kErrDamagedRecord);
+    RecordPtr held = NewRecordBuffer(*TableFields(entry.table));
+    SetFieldValue(TableFields(entry.table), *held, 1, FieldValue::Longint(98));
+    EXPECT_EQ(StoreExistingRecord(entry.table, entry.record, *held).error, kErrDamagedRecord);
+  }
+  ASSERT_EQ(FlushCache(), kNoErr);
+  Reopen();
+  for (const int table : {1, 2}) {
+    for (int32_t record = 0; record < 8; ++record) {
+      if (table == 1 && (record == 5 || record == 2)) {
+        EXPECT_EQ(LoadRecord(record, table).error, kErrDamagedRecord) << record;
+      } else {
+        EXPECT_EQ(ValueOf(table, record, 1).number, record) << table << ' ' << record;
+      }
+    }
+  }
 }
 
 // A save asked of no table, or of a table without a loaded record of its own, writes nothing.

@@ -1,5 +1,7 @@
 #include "chart/documents/chart_record_codec.h"
 
+#include <algorithm>
+
 #include "chart/documents/attribute_codec.h"
 #include "chart/documents/chart_document.h"
 #include "foundation/numbers/extended_real.h"
@@ -32,10 +34,13 @@ int16_t StoredElementSize(int16_t kind, int16_t given) {
   }
 }
 
-// How many series a chart of the kind gives a fill and a pen: the circular and XY kinds take
-// their series two by two and keep one for each pair (or more, when XY series share x values).
-size_t SeriesWithStyles(int8_t kind, size_t series) {
-  return kind == kChartCircular || kind == kChartXY ? series / 2 : series;
+// How many fills and pens a chart of the kind keeps at least: the circular and XY kinds take
+// their series two by two and keep one for each pair (or more, when XY series share x values);
+// the pie keeps one for each slice, that is for each category, whatever its series.
+size_t StyledParts(const ChartRecord& chart) {
+  const size_t series = chart.series.size();
+  if (chart.kind == kChartPie) return size_t(std::max(0, chart.categories.count));
+  return chart.kind == kChartCircular || chart.kind == kChartXY ? series / 2 : series;
 }
 
 class ChartReader {
@@ -63,7 +68,7 @@ class ChartReader {
     if (const Error error = ReadSeries(chart.series)) return error;
     if (const Error error = ReadArray(chart.categories)) return error;
     if (const Error error = ReadArray(chart.seriesNames)) return error;
-    const size_t styled = SeriesWithStyles(chart.kind, chart.series.size());
+    const size_t styled = StyledParts(chart);
     if (chart.seriesFills.size() < styled || chart.seriesPens.size() < styled)
       return kErrChartDocumentDamaged;
     for (const ChartSeries& series : chart.series)

@@ -20,6 +20,7 @@
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
 #include "chart/view/coordinates.h"
+#include "chart/view/view_layout.h"
 #include "foundation/drawing/print_pages.h"
 #include "platform/graphics/port.h"
 #include "platform/resources/resources.h"
@@ -57,10 +58,24 @@ void SetAreaTitleSuffix(ChartArea& area, std::string_view title) {
   HostSetAreaTitle(full, current->id);
 }
 
+// A new document starts at the document's origin at 100 %; an opened one shows again the position
+// and zoom that it was saved with, from the area's own origin.
+enum class StartView : bool { kDefault, kAsSaved };
+
+void StartDocumentView(ChartArea& area, StartView view) {
+  const DocPoint position = GetDocumentOrigin(area);
+  const Fixed zoom = area.settings.zoom;
+  ResetAreaCoordinates(area);
+  if (view == StartView::kDefault) return;
+  SetDocumentOrigin(area, position);
+  SetAreaZoom(area, zoom);
+  UpdateAreaOrigin(area);
+}
+
 // What an area does after it took in a new document: its links go to the host, its linked data
 // is read again, and it is drawn and its menus follow.
-void SettleNewDocument(ChartArea& area) {
-  ResetAreaCoordinates(area);
+void SettleNewDocument(ChartArea& area, StartView view) {
+  StartDocumentView(area, view);
   if (area.displayMode == AreaDisplayMode::kInteractive ||
       area.displayMode == AreaDisplayMode::kOwnWindow)
     ApplyAreaViewOptions(area);
@@ -126,7 +141,7 @@ void ResetAreaToNew(ChartArea& area) {
     IgnoreError(CopyAreaToArea(*gChart->templateArea, area, kCopyBoth));
   area.modified = false;
   area.autoSavePending = true;
-  SettleNewDocument(area);
+  SettleNewDocument(area, StartView::kDefault);
 }
 
 Error OpenDocumentIntoArea(ChartArea& area, bool setTitle, bool keepFile,
@@ -145,7 +160,7 @@ Error OpenDocumentIntoArea(ChartArea& area, bool setTitle, bool keepFile,
     TitleArea(area, name);
     if (area.options.inWindow) SetAreaTitleSuffix(area, name);
   }
-  SettleNewDocument(area);
+  SettleNewDocument(area, StartView::kAsSaved);
   return kNoErr;
 }
 

@@ -128,8 +128,9 @@ inline constexpr MessageSet kEveryKindMessage =
     MessageSet::Run(kChartSizeRecord, kChartSetValueTipSettings).Less({kChartMessageNoKindAnswers});
 // The messages that the kinds follow by their relayout, where they answer them: new options, a
 // new frame, a recompute, a layout, a new shadow and new data labels always; the options dialog
-// when the user confirmed it, a part's text when it changed and an undo when it asks for it (an
-// undone text or legend move); new data when the kind took it.
+// when the user confirmed it, a part's text (and, for the kinds that name it, a part's pen) when
+// it changed and an undo when it asks for it (an undone text or legend move); new data when the
+// kind took it.
 inline constexpr MessageSet kKindRelayoutMessages{
     kChartSetOptions, kChartRunOptionsDialog, kChartFrameChanged, kChartRecompute,
     kChartTakeData,   kChartLayout,           kChartSetPartText,  kChartUndoPartChange,

@@ -205,6 +205,7 @@ bool AsksForRelayout(int16_t message, Error error, int32_t result, PartChangeKin
   if (error == kErrKindAnswersNot) return false;
   switch (message) {
     case kChartRunOptionsDialog:
+    case kChartSetPartPen:
     case kChartSetPartText: return result != 0;
     case kChartTakeData: return error == kNoErr;
     case kChartUndoPartChange:

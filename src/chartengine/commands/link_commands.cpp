@@ -19,18 +19,17 @@
 namespace zq {
 namespace {
 
-// The picture link of the name, or the one that the user chooses in the link chooser's mode;
-// none when the user cancels.
-std::optional<LinkRecord> NamedOrChosenLink(ChartArea& area, const ChartCommandArguments& args,
-                                            size_t at, LinkChooserMode mode) {
+// The picture link of the name, or the one that the user chooses in the link chooser's mode: 20
+// when the user cancels, the dialog check's error when the host has no chooser.
+Error NamedOrChosenLink(ChartArea& area, const ChartCommandArguments& args, size_t at,
+                        LinkChooserMode mode, LinkRecord& link) {
   const std::string name = args.Text(at);
-  if (!name.empty()) return LinkRecord{kLinkPictureKind, PString<31>(name)};
-  LinkRecord chosen;
-  const bool confirmed = mode == kChooseSubscriptionToCancel
-                             ? ChooseLinkToCancel(area, mode, chosen)
-                             : ChooseSubscribeLink(area, mode, chosen);
-  if (!confirmed) return std::nullopt;
-  return chosen;
+  if (!name.empty()) {
+    link = LinkRecord{kLinkPictureKind, PString<31>(name)};
+    return kNoErr;
+  }
+  return mode == kChooseSubscriptionToCancel ? ChooseLinkToCancel(area, mode, link)
+                                             : ChooseSubscribeLink(area, mode, link);
 }
 
 // The line of the format list that the name gives, by its number (one or two digits) or its
@@ -137,25 +136,27 @@ Error PublishObjects(ChartArea& area, int32_t&, ChartCommandArguments& args) {
 }
 
 Error UnpublishLink(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  const std::optional<LinkRecord> link = NamedOrChosenLink(area, args, 1, kChooseItemToUnpublish);
-  if (!link) return kCmdCancelled;
-  return UnpublishItem(area, *link);
+  LinkRecord link;
+  if (const Error error = NamedOrChosenLink(area, args, 1, kChooseItemToUnpublish, link))
+    return error;
+  return UnpublishItem(area, link);
 }
 
 Error CancelLinkByName(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  const std::optional<LinkRecord> link =
-      NamedOrChosenLink(area, args, 1, kChooseSubscriptionToCancel);
-  if (!link) return kCmdCancelled;
-  SubscribeToLink(area, *link);
+  LinkRecord link;
+  if (const Error error = NamedOrChosenLink(area, args, 1, kChooseSubscriptionToCancel, link))
+    return error;
+  SubscribeToLink(area, link);
   return kNoErr;
 }
 
 Error SetObjectsLinkOptions(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   std::vector<DrawObject*> objects;
   if (const Error error = FindCommandObject(area, true, args.Long(1), objects)) return error;
-  const std::optional<LinkRecord> link = NamedOrChosenLink(area, args, 2, kChooseItemForOptions);
-  if (!link) return kCmdCancelled;
-  return SetLinkOptions(area, objects, *link);
+  LinkRecord link;
+  if (const Error error = NamedOrChosenLink(area, args, 2, kChooseItemForOptions, link))
+    return error;
+  return SetLinkOptions(area, objects, link);
 }
 
 }  // namespace zq

@@ -322,9 +322,10 @@ LinkLists BuildObjectLinkLists(const ChartArea& area) {
   return lists;
 }
 
-bool DoChooseLinkDialog(ChartArea& area, int16_t titleItem,
-                        LinkLists (*builder)(const ChartArea&), LinkRecord& link) {
+Error DoChooseLinkDialog(ChartArea& area, int16_t titleItem, LinkLists (*builder)(const ChartArea&),
+                         LinkRecord& link) {
   ChartDialogRun run("ct_HLChoose", kNoDialogTitle);
+  if (const Error error = CheckDialogRoutine(run)) return error;
   run.SetText("vTitle", TbxGetIndString(kChartDialogTitles, titleItem).View());
   const LinkLists lists = builder(area);
   FillLinkLists(run, lists);
@@ -334,16 +335,16 @@ bool DoChooseLinkDialog(ChartArea& area, int16_t titleItem,
     if (run.Hit(step, "vList")) run.Enable("vOK", run.Value("vList") >= 1);
   });
   const int32_t line = run.Value("vList");
-  if (!confirmed || line < 1 || size_t(line) > lists.names.size()) return false;
+  if (!confirmed || line < 1 || size_t(line) > lists.names.size()) return kChartCancelled;
   link = {lists.kinds[size_t(line - 1)], lists.names[size_t(line - 1)]};
-  return true;
+  return kNoErr;
 }
 
-bool ChooseSubscribeLink(ChartArea& area, int16_t titleItem, LinkRecord& link) {
+Error ChooseSubscribeLink(ChartArea& area, int16_t titleItem, LinkRecord& link) {
   return DoChooseLinkDialog(area, titleItem, BuildPublishedItemLists, link);
 }
 
-bool ChooseLinkToCancel(ChartArea& area, int16_t titleItem, LinkRecord& link) {
+Error ChooseLinkToCancel(ChartArea& area, int16_t titleItem, LinkRecord& link) {
   return DoChooseLinkDialog(area, titleItem, BuildObjectLinkLists, link);
 }
 

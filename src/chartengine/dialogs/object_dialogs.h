@@ -59,10 +59,10 @@ int16_t MapVisibleFieldIndex(int16_t table, int32_t line, std::span<const int16_
                                          int16_t categoryColumn, std::vector<ChartSeries>& series,
                                          ChartDataArray& categories, ChartDataArray& names);
 
-// Links: the name under which to publish the selection (0 when confirmed with one, 20 when
-// cancelled or left empty, the dialog check's error when the host runs no such dialog), and a
-// link chosen among the area's published items (to subscribe) or among those its objects show
-// (to cancel one).
+// Links: the name under which to publish the selection, and a link chosen among the area's
+// published items (to subscribe) or among those its objects show (to cancel one). Each gives 0
+// when confirmed with one, 20 when cancelled or left empty, and the dialog check's error when
+// the host runs no such dialog.
 [[nodiscard]] Error DoPublishDialog(ChartArea& area, PString<31>& name);
 struct LinkLists {
   std::vector<PString<31>> names;
@@ -70,15 +70,15 @@ struct LinkLists {
 };
 LinkLists BuildPublishedItemLists(const ChartArea& area);
 LinkLists BuildObjectLinkLists(const ChartArea& area);
-bool DoChooseLinkDialog(ChartArea& area, int16_t titleItem,
-                        LinkLists (*builder)(const ChartArea&), LinkRecord& link);
+[[nodiscard]] Error DoChooseLinkDialog(ChartArea& area, int16_t titleItem,
+                                       LinkLists (*builder)(const ChartArea&), LinkRecord& link);
 // The link chooser's modes, which are also the items of its titles in the dialogs' string list.
 enum LinkChooserMode : int16_t {
   kChooseSubscriptionToCancel = 1,
   kChooseItemToUnpublish = 2,
   kChooseItemForOptions = 3,
 };
-bool ChooseSubscribeLink(ChartArea& area, int16_t titleItem, LinkRecord& link);
-bool ChooseLinkToCancel(ChartArea& area, int16_t titleItem, LinkRecord& link);
+[[nodiscard]] Error ChooseSubscribeLink(ChartArea& area, int16_t titleItem, LinkRecord& link);
+[[nodiscard]] Error ChooseLinkToCancel(ChartArea& area, int16_t titleItem, LinkRecord& link);
 
 }  // namespace zq

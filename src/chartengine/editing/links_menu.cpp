@@ -92,7 +92,7 @@ void PublishFromMenu(ChartArea& area) {
 void LinkOptionsFromMenu(ChartArea& area) {
   if (!area.selection) return;
   LinkRecord link;
-  if (!ChooseSubscribeLink(area, kChooseItemForOptions, link)) return;
+  if (ChooseSubscribeLink(area, kChooseItemForOptions, link) != kNoErr) return;
   const Error error = SetLinkOptions(area, SelectedMembers(area), link);
   if (error == kErrLinkAlreadyUsed)
     ShowLinkMessage(area, kLinkAlreadyShownMessage);
@@ -146,12 +146,13 @@ void DoLinksMenuItem(ChartArea& area, int item) {
     case kPublishItem: PublishFromMenu(area); break;
     case kCancelSubscriptionItem: {
       LinkRecord link;
-      if (ChooseLinkToCancel(area, kChooseSubscriptionToCancel, link)) SubscribeToLink(area, link);
+      if (ChooseLinkToCancel(area, kChooseSubscriptionToCancel, link) == kNoErr)
+        SubscribeToLink(area, link);
       break;
     }
     case kUnpublishItem: {
       LinkRecord link;
-      if (ChooseSubscribeLink(area, kChooseItemToUnpublish, link))
+      if (ChooseSubscribeLink(area, kChooseItemToUnpublish, link) == kNoErr)
         IgnoreError(UnpublishItem(area, link));
       break;
     }

@@ -36,6 +36,9 @@ namespace zq {
 namespace {
 
 constexpr size_t kSliceSize = 8;
+// A slice starts within two turns of the pie's start either way and sweeps one turn at most.
+constexpr int16_t kMostStartOffset = 720;
+constexpr int16_t kMostSweep = 360;
 constexpr int kLeastPieSide = 10;
 constexpr int kWedgeStepsPerTurn = 48;
 constexpr int kLeastOutlineSteps = 10;
@@ -555,10 +558,11 @@ Error ReadPieTail(ByteSpan stored, int32_t formatVersion, ByteOrder order, PieTa
   const int16_t count = slices.I16();
   if (count < 0 || !slices.Holds(count, kSliceSize)) return kErrChartDocumentDamaged;
   read.slices.resize(size_t(count));
+  // Held as they are read, so that their sums stay within 16.16 degrees.
   for (ChartPieSlice& slice : read.slices) {
     slice.explosion = slices.I32();
-    slice.startOffset = slices.I16();
-    slice.sweep = slices.I16();
+    slice.startOffset = std::clamp<int16_t>(slices.I16(), -kMostStartOffset, kMostStartOffset);
+    slice.sweep = std::clamp<int16_t>(slices.I16(), -kMostSweep, kMostSweep);
   }
   if (read.startAngle < 0 || read.startAngle > 359) read.startAngle = 0;
   tail = std::move(read);
@@ -740,15 +744,18 @@ constexpr Kind2D kPie{
 
 Error HandlePieChartMessage(ChartArea& area, int16_t message, const ChartMessageArgument& argument,
                             int32_t& result, ChartRecord& chart) {
-  // No part pictures and no shadow.
+  // No part pictures and no shadow. The slices' pens take room around them, so that a changed
+  // pen lays the pie out again as opening it would.
   static constexpr KindMessageTable kMessages{
       .answered = kEveryKindMessage.Less(
-          {kChartGetPartPicture, kChartSetPartPicture, kChartGetShadow, kChartSetShadow})};
+          {kChartGetPartPicture, kChartSetPartPicture, kChartGetShadow, kChartSetShadow}),
+      .laidOutAgain = kKindRelayoutMessages | MessageSet{kChartSetPartPen}};
   static const Chart2DKind kind{kPie};
   return kMessages.Answer(
       kind,
       [](ChartArea& a, ChartRecord& c) {
         PieTail tail = PieTailOf(c);
+        ComputePieBounds(a, c, tail);
         LayoutPieChart(a, c, tail);
       },
       area, message, argument, result, chart);

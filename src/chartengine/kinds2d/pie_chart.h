@@ -19,7 +19,8 @@
 //   +8  i16  centre h   +10 i16 centre v   +12 i16 start angle (0..359)   +14 6 spare bytes
 //   +20 u32  L, the length of the slice array that follows
 //   +24 the slice array: i16 count, then per slice i32 explosion (16.16 of the radius),
-//       i16 start offset from the start angle, i16 sweep, in degrees.
+//       i16 start offset from the start angle (read as -720..720), i16 sweep (-360..360),
+//       in degrees.
 // Records of format version 0 have no spare bytes: L follows at +14.
 
 namespace zq {

@@ -2,6 +2,7 @@
 // and how wide the categories and bars are. A range that gives no finite step leaves the tick
 // spacing at 0, and the graph is then drawn as its empty shape.
 
+#include <algorithm>
 #include <cmath>
 
 #include "forms/graphs/graph_record.h"
@@ -57,11 +58,15 @@ void FindValueRange(const GraphRecord& record, ValueScale& scale) {
   scale.minimum = kStartMinimum;
   scale.maximum = kStartMaximum;
   if (Stacks(record.kind)) {
+    // The stacks as they are drawn: the values above 0 rise from it, the others hang below.
     for (int i = 0; i < record.ValueCount(); ++i) {
-      double sum = 0;
-      for (int s = 0; s < record.SeriesCount(); ++s) sum += record.Value(s, i);
-      scale.minimum = std::min(scale.minimum, sum);
-      scale.maximum = std::max(scale.maximum, sum);
+      double rising = 0, hanging = 0;
+      for (int s = 0; s < record.SeriesCount(); ++s) {
+        const double value = record.Value(s, i);
+        (value > 0 ? rising : hanging) += value;
+      }
+      scale.minimum = std::min({scale.minimum, rising, hanging});
+      scale.maximum = std::max({scale.maximum, rising, hanging});
     }
   } else {
     for (int s = 0; s < record.SeriesCount(); ++s) {

@@ -137,10 +137,10 @@ void StoreHandle(RoutineCallFrame& frame, int i, Bytes bytes, ValueKind kind, Ha
   if (variable->elementIndex != kNoElement) {
     TypedValue array = GetVariableWithElement(WholeVariable(*variable));
     if (!array.Is(ArrayKindFor(kind))) return;
-    if (!array.AsArray()->Contains(variable->elementIndex)) {
+    if (!array.AsArray()->Contains(*variable->elementIndex)) {
       return RaiseLanguageError(kErrIndexOutOfRange, frame);
     }
-    array.AsArray()->Set(variable->elementIndex, HandleValue(std::move(bytes), kind));
+    array.AsArray()->Set(*variable->elementIndex, HandleValue(std::move(bytes), kind));
     SetVariableWithElement(WholeVariable(*variable), std::move(array));
     return;
   }
@@ -332,11 +332,11 @@ std::optional<Bytes> GetHandleArgument(RoutineCallFrame& frame, int i, ValueKind
     if (variable->elementIndex != kNoElement) {
       const ValueArray* array = slot.Is(ArrayKindFor(kind)) ? slot.AsArray() : nullptr;
       if (!array) return std::nullopt;
-      if (!array->Contains(variable->elementIndex)) {
+      if (!array->Contains(*variable->elementIndex)) {
         RaiseLanguageError(kErrIndexOutOfRange, frame);
         return std::nullopt;
       }
-      const TypedValue element = array->Get(variable->elementIndex);
+      const TypedValue element = array->Get(*variable->elementIndex);
       if (!element.HoldsBytes()) return std::nullopt;
       return BytesOfValue(element);
     }
@@ -396,8 +396,8 @@ void AssignRealToArgument(RoutineCallFrame& frame, int i, double number) {
   const VariableRef* variable = BindVariableArgument(frame, i);
   if (!variable) return;
   const bool whole = GetVariableWithElement(*variable).Is(ValueKind::kLongint);
-  SetVariableWithElement(*variable, whole ? TypedValue::Longint(SaturateToInt32(number))
-                                          : TypedValue::Real(number));
+  SetVariableWithElement(
+      *variable, whole ? TypedValue::Longint(SaturateToInt32(number)) : TypedValue::Real(number));
 }
 
 void AssignBooleanToArgument(RoutineCallFrame& frame, int i, bool truth) {
@@ -409,14 +409,14 @@ void AssignBooleanToArgument(RoutineCallFrame& frame, int i, bool truth) {
 void AssignDateToArgument(RoutineCallFrame& frame, int i, const CalendarRecord& date) {
   if (const VariableRef* variable = BindVariableArgument(frame, i)) {
     SetDateVariable(*variable, {static_cast<int16_t>(date.day), static_cast<int16_t>(date.month),
-                                 static_cast<int16_t>(date.year)});
+                                static_cast<int16_t>(date.year)});
   }
 }
 
 void AssignTimeToArgument(RoutineCallFrame& frame, int i, const CalendarRecord& time) {
   if (const VariableRef* variable = BindVariableArgument(frame, i)) {
-    const int32_t seconds = (time.hour * kSecondsPerMinute + time.minute) * kSecondsPerMinute +
-                            time.second;
+    const int32_t seconds =
+        (time.hour * kSecondsPerMinute + time.minute) * kSecondsPerMinute + time.second;
     SetVariableWithElement(*variable, TypedValue::Time(seconds));
   }
 }

@@ -10,8 +10,8 @@
 #include "language/values/field_values.h"
 #include "language/values/host.h"
 #include "language/values/variables.h"
-#include "shell/process/scheduler.h"
 #include "platform/system/numerics.h"
+#include "shell/process/scheduler.h"
 #include "shell/reporting/alerts.h"
 
 namespace zq {
@@ -173,8 +173,8 @@ void Evaluator::Evaluate(TypedValue& result) {
     if (tail != OperandTail::kNone && !Failed()) {
       if (tail == OperandTail::kFull) DereferencePointer(operand);
       ApplySubscript(operand);
-      if (const Error error = EvaluateOperator(run.result, operand, run.pending, run.scratch,
-                                               run.negate)) {
+      if (const Error error =
+              EvaluateOperator(run.result, operand, run.pending, run.scratch, run.negate)) {
         RaiseEvalError(error);
       }
       std::swap(run.result, run.scratch);
@@ -267,7 +267,7 @@ void Evaluator::LoadVariable(const VariableRef& variable, TypedValue& operand) {
     }
     return;
   }
-  TypedValue element = GetArrayElement(value, variable.elementIndex);
+  TypedValue element = GetArrayElement(value, *variable.elementIndex);
   if (const ValueArray* inner = element.AsArray()) {
     if (PeekToken().kind == kOpenBrace) {
       NextToken();
@@ -409,10 +409,9 @@ void Evaluator::SelectCharacter(TypedValue& value) {
   const std::optional<int32_t> index = ReadNumericIndex(kErrCharacterIndex);
   if (!index) return;
   const std::string_view text = value.AsText();
-  const std::string_view character =
-      *index >= 1 && static_cast<size_t>(*index) <= text.size()
-          ? text.substr(static_cast<size_t>(*index - 1), 1)
-          : std::string_view();
+  const std::string_view character = *index >= 1 && static_cast<size_t>(*index) <= text.size()
+                                         ? text.substr(static_cast<size_t>(*index - 1), 1)
+                                         : std::string_view();
   SetValueFromString(character, value);
 }
 

@@ -45,7 +45,7 @@ struct AssignmentTarget {
   FieldReference field;
   VariableRef variable;
   int16_t parameter = 0;
-  int32_t fieldElement = kNoElement;  // a byte of a BLOB field
+  ElementIndex fieldElement = kNoElement;  // a byte of a BLOB field
 };
 
 class Evaluator {
@@ -95,7 +95,7 @@ class Evaluator {
   // tokens name none.
   AssignmentTarget EvaluateReference();
   AssignmentTarget ParseVariableTarget(const Token& token);
-  void Assign(const AssignmentTarget& target, const TypedValue& value, int32_t character);
+  void Assign(const AssignmentTarget& target, const TypedValue& value, ElementIndex character);
 
   // A braced index after a name; nothing when no brace follows. Error 46 for another kind.
   std::optional<TypedValue> ReadBracedIndex();
@@ -107,11 +107,12 @@ class Evaluator {
   enum class OperandTail : uint8_t { kNone, kFull, kSubscript, kNotAnOperand };
   // Reads the operand that the token begins; kNotAnOperand for a token that begins none.
   OperandTail ReadOperand(const Token& token, TypedValue& operand);
-  void AssignToField(const AssignmentTarget& target, const TypedValue& value, int32_t character);
+  void AssignToField(const AssignmentTarget& target, const TypedValue& value,
+                     ElementIndex character);
   void AssignToParameter(const AssignmentTarget& target, const TypedValue& value,
-                         int32_t character);
+                         ElementIndex character);
   void AssignToVariable(const AssignmentTarget& target, const TypedValue& value,
-                        int32_t character);
+                        ElementIndex character);
   void VariableOperand(const Token& token, TypedValue& operand);
   void LoadVariable(const VariableRef& variable, TypedValue& operand);
   void ParameterOperand(const Token& token, TypedValue& operand);

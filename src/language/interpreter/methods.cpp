@@ -595,37 +595,42 @@ class MethodRun {
       entry.entryInStretch = variable;
       entry.stretch = stretch_;
     }
+    bool stepped = true;
     if (std::exchange(entry.started, true) && variable) {
       double* real = variable->value.RealNumber();
       if (real && !IsHostCell(*variable)) [[likely]] {
         OverwriteReal(*variable, *real, *real + entry.step, gMarkChanges);
       } else {
         calm = false;
-        Advance(*variable, entry.step);
+        stepped = Advance(*variable, entry.step);
       }
     }
     const double value = variable ? AsReal(variable->value) : 0;
-    const bool goesOn =
-        entry.step >= 0 ? value <= entry.end + kForTolerance : value >= entry.end - kForTolerance;
+    const bool goesOn = stepped && (entry.step >= 0 ? value <= entry.end + kForTolerance
+                                                    : value >= entry.end - kForTolerance);
     if (goesOn) return entry.line;
     loops_.pop_back();
     return line + 1;
   }
 
-  // A loop variable by its step, in its kind.
-  [[gnu::noinline]] static void Advance(VariableEntry& variable, double step) {
+  // A loop variable by its step, in its kind. False when a longint or a time cannot take the
+  // step: at its limit it would stay where it is, and a loop that ends there would never end.
+  [[gnu::noinline]] static bool Advance(VariableEntry& variable, double step) {
     const TypedValue& current = variable.value;
     if (const double* real = current.RealNumber()) {
       StoreRealInPlace(variable, *real + step);
     } else if (current.Is(ValueKind::kLongint) || current.Is(ValueKind::kTime)) {
-      const int32_t next = SaturateToInt32(double(current.AsLong()) + RealToLong(step));
-      StoreVariableValue(variable, current.Is(ValueKind::kTime) ? TypedValue::Time(next)
-                                                                : TypedValue::Longint(next));
+      const int64_t next = int64_t{current.AsLong()} + RealToLong(step);
+      if (next < INT32_MIN || next > INT32_MAX) return false;
+      StoreVariableValue(variable, current.Is(ValueKind::kTime)
+                                       ? TypedValue::Time(int32_t(next))
+                                       : TypedValue::Longint(int32_t(next)));
     } else if (current.Is(ValueKind::kInt64)) {
       StoreVariableValue(variable, TypedValue::Int64(current.AsInt64() + RealWholeToLong(step)));
     } else {
       StoreVariableValue(variable, TypedValue::Real(AsReal(current) + step));
     }
+    return true;
   }
 
   const MethodCode& method_;

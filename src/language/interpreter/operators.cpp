@@ -53,7 +53,8 @@ T Remainder(T left, T right) {
 Error RealRule(double left, double right, Op code, TypedValue& result) {
   const RealOutcome outcome = CombineReals(left, right, code);
   if (outcome.error == kNoErr) {
-    result = outcome.isBoolean ? TypedValue::Boolean(outcome.truth) : TypedValue::Real(outcome.real);
+    result =
+        outcome.isBoolean ? TypedValue::Boolean(outcome.truth) : TypedValue::Real(outcome.real);
   }
   return outcome.error;
 }
@@ -73,7 +74,9 @@ Error LongRule(int32_t left, int32_t right, Op code, TypedValue& result) {
     case Op::kPower: result = TypedValue::Real(PowerReal(left, right)); return kNoErr;
     case Op::kAnd: result = TypedValue::Longint(Wrap(bits & uint32_t(right))); return kNoErr;
     case Op::kOr: result = TypedValue::Longint(Wrap(bits | uint32_t(right))); return kNoErr;
-    case Op::kExclusiveOr: result = TypedValue::Longint(Wrap(bits ^ uint32_t(right))); return kNoErr;
+    case Op::kExclusiveOr:
+      result = TypedValue::Longint(Wrap(bits ^ uint32_t(right)));
+      return kNoErr;
     case Op::kLongDivide: result = TypedValue::Longint(Quotient(left, right)); return kNoErr;
     case Op::kModulo: result = TypedValue::Longint(Remainder(left, right)); return kNoErr;
     case Op::kShiftRight: result = TypedValue::Longint(Wrap(bits >> (right & 31))); return kNoErr;
@@ -139,8 +142,7 @@ Error TextRule(std::string_view left, std::string_view right, Op code, TypedValu
     result = JoinedText(left, right);
     return kNoErr;
   }
-  const std::optional<bool> truth =
-      Comparison(code, ToSign(CompareTextByCollation(left, right)));
+  const std::optional<bool> truth = Comparison(code, ToSign(CompareTextByCollation(left, right)));
   if (!truth) return kErrTextOperator;
   result = TypedValue::Boolean(*truth);
   return kNoErr;
@@ -161,12 +163,15 @@ Error StringRule(std::string_view left, std::string_view right, Op code, TypedVa
   return kNoErr;
 }
 
+// Whole copies while they fit in a text: a count beyond that fills it, and is never cut to fewer
+// bits, which could turn it into a small or negative one.
 Error TextRepeat(std::string_view text, double number, Op code, TypedValue& result) {
   if (code != Op::kTimes) return kErrKindsDoNotCombine;
-  const auto count = static_cast<int16_t>(RealToLong(number));
+  const int64_t count = RealWholeToLong(number);
   std::string repeated;
-  for (int i = 0; i < count && repeated.size() + text.size() <= kMaxOperatorText; ++i) {
-    repeated.append(text);
+  if (count > 0 && !text.empty()) {
+    const int64_t fitting = int64_t(kMaxOperatorText / text.size());
+    for (int64_t i = 0; i < std::min(count, fitting); ++i) repeated.append(text);
   }
   result = TypedValue::Text(repeated);
   return kNoErr;
@@ -308,15 +313,13 @@ Error Dispatch(const Operands& o, Op code, TypedValue& result) {
 
 RealOutcome CombineOtherReals(double left, double right, OperatorCode code) {
   switch (code) {
-    case Op::kEqual:
-    case Op::kNotEqual:
-      if (RealsEqual(left, right)) return {.isBoolean = true, .truth = code == Op::kEqual};
-      [[fallthrough]];
-    case Op::kLess:
-    case Op::kGreater:
-    case Op::kLessOrEqual:
-    case Op::kGreaterOrEqual:
-      return {.isBoolean = true, .truth = *Comparison(code, SignOf(left, right))};
+    // Not a number is equal to nothing, itself included, and neither below nor above anything.
+    case Op::kEqual: return {.isBoolean = true, .truth = RealsEqual(left, right)};
+    case Op::kNotEqual: return {.isBoolean = true, .truth = !RealsEqual(left, right)};
+    case Op::kLess: return {.isBoolean = true, .truth = left < right};
+    case Op::kGreater: return {.isBoolean = true, .truth = left > right};
+    case Op::kLessOrEqual: return {.isBoolean = true, .truth = left <= right};
+    case Op::kGreaterOrEqual: return {.isBoolean = true, .truth = left >= right};
     case Op::kPlus: return {.real = left + right};
     case Op::kMinus: return {.real = left - right};
     case Op::kDivide: return {.real = left / right};

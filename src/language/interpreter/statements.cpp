@@ -110,7 +110,7 @@ bool AssignKeepingKind(const TypedValue& value, TypedValue& target) {
 
 void Evaluator::ExecuteStatement() {
   AssignmentTarget target;
-  int32_t character = kNoElement;
+  ElementIndex character = kNoElement;
   bool assigned = false;
   while (!Failed()) {
     const Token& next = PeekToken();
@@ -224,7 +224,7 @@ AssignmentTarget Evaluator::ParseVariableTarget(const Token& token) {
   } else {
     variable.name = token.text;
   }
-  for (int32_t* index : {&variable.elementIndex, &variable.secondIndex}) {
+  for (ElementIndex* index : {&variable.elementIndex, &variable.secondIndex}) {
     const std::optional<TypedValue> value = ReadBracedIndex();
     if (!value) break;
     const std::optional<int32_t> number = IndexValue(*value);
@@ -271,8 +271,7 @@ AssignmentTarget Evaluator::EvaluateReference() {
     }
     return target;
   }
-  if (IsVariableToken(token.kind) || token.kind == kVariableByName ||
-      token.kind == kParameter) {
+  if (IsVariableToken(token.kind) || token.kind == kVariableByName || token.kind == kParameter) {
     return ParseVariableTarget(token);
   }
   // A call or a parenthesis that gives a pointer.
@@ -285,7 +284,7 @@ AssignmentTarget Evaluator::EvaluateReference() {
 }
 
 void Evaluator::Assign(const AssignmentTarget& target, const TypedValue& value,
-                       int32_t character) {
+                       ElementIndex character) {
   switch (target.kind) {
     case Kind::kField: return AssignToField(target, value, character);
     case Kind::kParameter: return AssignToParameter(target, value, character);
@@ -295,29 +294,30 @@ void Evaluator::Assign(const AssignmentTarget& target, const TypedValue& value,
 }
 
 void Evaluator::AssignToField(const AssignmentTarget& target, const TypedValue& value,
-                              int32_t character) {
-  const ResolvedField field =
-      ResolveFieldReference(target.field, line_.fieldArray, line_.record);
+                              ElementIndex character) {
+  const ResolvedField field = ResolveFieldReference(target.field, line_.fieldArray, line_.record);
   if (!field.fields || field.field == 0 || !field.record) return;
   const FieldDescriptor& descriptor = (*field.fields)[field.field];
-  if (descriptor.type == FieldType::kBlob && target.fieldElement != kNoElement) {
+  if (descriptor.type == FieldType::kBlob && target.fieldElement) {
     FieldValue blob = GetFieldValue(field.fields, field.record, field.field);
-    if (target.fieldElement >= 0 && size_t(target.fieldElement) < blob.bytes.size()) {
-      blob.bytes[size_t(target.fieldElement)] = static_cast<char>(ValueAsLong(value));
+    const int32_t byte = *target.fieldElement;
+    if (byte >= 0 && size_t(byte) < blob.bytes.size()) {
+      blob.bytes[size_t(byte)] = static_cast<char>(ValueAsLong(value));
       SetFieldValue(field.fields, *field.record, field.field, std::move(blob));
     }
     return;
   }
-  if (character != kNoElement && value.IsText()) {
+  if (character && value.IsText()) {
     if (descriptor.type != FieldType::kAlpha && descriptor.type != FieldType::kText) {
       return RaiseEvalError(kErrTypeMismatch);
     }
+    const int32_t at = *character;
     const bool alpha = descriptor.type == FieldType::kAlpha;
-    if (alpha && character > kMaxAlphaIndex) return;
+    if (alpha && at > kMaxAlphaIndex) return;
     FieldValue current = GetFieldValue(field.fields, field.record, field.field);
     // Only inside the present text: a character past its end changes nothing.
-    if (character >= 1 && size_t(character) <= current.bytes.size() && !value.AsText().empty()) {
-      current.bytes[size_t(character - 1)] = value.AsText().front();
+    if (at >= 1 && size_t(at) <= current.bytes.size() && !value.AsText().empty()) {
+      current.bytes[size_t(at - 1)] = value.AsText().front();
       SetFieldValue(field.fields, *field.record, field.field, std::move(current));
     }
     return;
@@ -330,14 +330,14 @@ void Evaluator::AssignToField(const AssignmentTarget& target, const TypedValue& 
 }
 
 void Evaluator::AssignToParameter(const AssignmentTarget& target, const TypedValue& value,
-                                  int32_t character) {
+                                  ElementIndex character) {
   std::vector<TypedValue>* parameters = line_.parameters;
   if (!parameters || target.parameter < 0 || size_t(target.parameter) >= parameters->size()) {
     return;
   }
   TypedValue& slot = (*parameters)[size_t(target.parameter)];
   if (character != kNoElement) {
-    const std::optional<TypedValue> changed = WithCharacter(slot, character, value);
+    const std::optional<TypedValue> changed = WithCharacter(slot, *character, value);
     if (!changed) return RaiseEvalError(kErrNotAText);
     return AssignValue(*changed, slot);
   }
@@ -351,7 +351,7 @@ void Evaluator::AssignToParameter(const AssignmentTarget& target, const TypedVal
 }
 
 void Evaluator::AssignToVariable(const AssignmentTarget& target, const TypedValue& value,
-                                 int32_t character) {
+                                 ElementIndex character) {
   VariableRef variable = target.variable;
   if (gTraceHook && variable.scope == VariableScope::kLocal) {
     return RaiseEvalError(kErrLocalInCompiledMode);
@@ -362,17 +362,17 @@ void Evaluator::AssignToVariable(const AssignmentTarget& target, const TypedValu
     TypedValue array = FindByScope(variable.name, variable.scope);
     if (!IsIndexable(array)) {
       if (!gNumberedVariableMode) return RaiseEvalError(kErrNotAnArray);
-      variable.name += std::to_string(variable.elementIndex);
+      variable.name += std::to_string(*variable.elementIndex);
       variable.elementIndex = variable.secondIndex = kNoElement;
     } else {
       if (character != kNoElement) {
         const TypedValue element =
-            GetArrayElement(array, variable.elementIndex, variable.secondIndex);
-        const std::optional<TypedValue> changed = WithCharacter(element, character, value);
+            GetArrayElement(array, *variable.elementIndex, variable.secondIndex);
+        const std::optional<TypedValue> changed = WithCharacter(element, *character, value);
         if (!changed) return RaiseEvalError(kErrNotAText);
-        SetArrayElement(array, *changed, variable.elementIndex, variable.secondIndex);
+        SetArrayElement(array, *changed, *variable.elementIndex, variable.secondIndex);
       } else {
-        SetArrayElement(array, value, variable.elementIndex, variable.secondIndex);
+        SetArrayElement(array, value, *variable.elementIndex, variable.secondIndex);
       }
       if (!Failed()) StoreByScope(variable.name, variable.scope, std::move(array));
       return;
@@ -381,7 +381,7 @@ void Evaluator::AssignToVariable(const AssignmentTarget& target, const TypedValu
   VariableEntry* entry = FindVariableEntry(variable.name, variable.scope);
   if (character != kNoElement) {
     if (!entry) return RaiseEvalError(kErrNotAText);
-    const std::optional<TypedValue> changed = WithCharacter(entry->value, character, value);
+    const std::optional<TypedValue> changed = WithCharacter(entry->value, *character, value);
     if (!changed) return RaiseEvalError(kErrNotAText);
     StoreVariableValue(*entry, *changed);
     return;

@@ -136,7 +136,7 @@ TypedValue ExtendedArray2DToDoubles(std::span<const Bytes> rows) {
   return TypedValue(std::move(array));
 }
 
-TypedValue GetArrayElement(const TypedValue& array, int32_t index, int32_t second) {
+TypedValue GetArrayElement(const TypedValue& array, int32_t index, ElementIndex second) {
   if (array.Is(kBlob)) {
     if (IsByteOf(array, index)) return TypedValue::Longint(array.AsBytes()[index]);
     RaiseRuntimeError(kErrIndexOutOfRange);
@@ -148,10 +148,11 @@ TypedValue GetArrayElement(const TypedValue& array, int32_t index, int32_t secon
     return {};
   }
   TypedValue element = elements->Get(index);
-  return element.IsArray() && second != kNoElement ? GetArrayElement(element, second) : element;
+  return element.IsArray() && second ? GetArrayElement(element, *second) : element;
 }
 
-void SetArrayElement(TypedValue& array, const TypedValue& value, int32_t index, int32_t second) {
+void SetArrayElement(TypedValue& array, const TypedValue& value, int32_t index,
+                     ElementIndex second) {
   if (array.Is(kBlob)) {
     if (!IsByteOf(array, index)) return RaiseRuntimeError(kErrIndexOutOfRange);
     (*array.MutableBytes())[index] = static_cast<uint8_t>(ValueAsLong(value));
@@ -160,9 +161,9 @@ void SetArrayElement(TypedValue& array, const TypedValue& value, int32_t index, 
   if (!elements) return;
   if (!elements->Contains(index)) return RaiseRuntimeError(kErrIndexOutOfRange);
 
-  if (second != kNoElement && elements->Get(index).IsArray()) {
+  if (second && elements->Get(index).IsArray()) {
     const TypedValue copy = value;  // it may be the array itself
-    return SetArrayElement(*elements->MutableValueAt(index), copy, second);
+    return SetArrayElement(*elements->MutableValueAt(index), copy, *second);
   }
   if (!elements->Set(index, value)) RaiseRuntimeError(kErrWrongValueKind);
 }

@@ -58,9 +58,10 @@ TypedValue ExtendedArray2DToDoubles(std::span<const Bytes> rows);
 
 // Element access as the language does it, with its errors for a bad index or kind. A BLOB counts
 // as an array of its bytes. The second index reaches into a row of a two-dimensional array.
-TypedValue GetArrayElement(const TypedValue& array, int32_t index, int32_t second = kNoElement);
+TypedValue GetArrayElement(const TypedValue& array, int32_t index,
+                           ElementIndex second = kNoElement);
 void SetArrayElement(TypedValue& array, const TypedValue& value, int32_t index,
-                     int32_t second = kNoElement);
+                     ElementIndex second = kNoElement);
 
 // With a host's trace hook: an undefined cell becomes an empty array of the kind that it held.
 bool MakeArrayFromUndefined(TypedValue& value);

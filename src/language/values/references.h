@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -12,13 +13,18 @@ namespace zq {
 
 enum class VariableScope : uint8_t { kLocal = 0, kProcess = 1, kInterprocess = 2 };
 
-inline constexpr int32_t kNoElement = -1;
+// An element or character index as a method gives it, or none. None stands apart from every number
+// a method can give, so that an index of -1 is out of range like any other.
+using ElementIndex = std::optional<int32_t>;
+inline constexpr std::nullopt_t kNoElement = std::nullopt;
+// How a stored pointer and the routines that take a pointer apart write "no element".
+inline constexpr int32_t kNoElementNumber = -1;
 
 struct VariableRef {
   Str31 name;  // in compiled mode it may hold a direct reference (language/values/host.h)
   VariableScope scope = VariableScope::kProcess;
-  int32_t elementIndex = kNoElement;
-  int32_t secondIndex = kNoElement;  // the element within a row of a two-dimensional array
+  ElementIndex elementIndex = kNoElement;
+  ElementIndex secondIndex = kNoElement;  // the element within a row of a two-dimensional array
 
   bool operator==(const VariableRef&) const = default;
 };

@@ -192,8 +192,8 @@ Error WriteValueDescriptor(ByteWriter& stream, VariableRef variable, const Typed
   if (const auto direct = DirectReference::FromName(variable.name); direct && gCompiledMode) {
     stream.Patch<int32_t>(start + 2, direct->offset);
   }
-  stream.I32(variable.elementIndex);
-  stream.I32(variable.secondIndex);
+  stream.I32(variable.elementIndex.value_or(kNoElementNumber));
+  stream.I32(variable.secondIndex.value_or(kNoElementNumber));
   stream.U8(static_cast<uint8_t>(variable.scope));
   stream.U8(0);
   return value ? WriteTypedValue(stream, *value) : kNoErr;

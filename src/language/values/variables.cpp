@@ -73,7 +73,7 @@ Target ResolveTarget(std::string_view name) {
     target.array = entry;
     return target;
   }
-  target.name += std::to_string(std::exchange(state.elementIndex, kNoElement));
+  target.name += std::to_string(*std::exchange(state.elementIndex, kNoElement));
   if (!gNumberedVariableMode) RaiseRuntimeError(kErrNotAnArray);
   return target;
 }
@@ -172,7 +172,7 @@ TypedValue GetVariableValue(std::string_view name) {
   const Target target = ResolveTarget(name);
   if (!target.array) return ValueOf(FindVariableEntry(target.name, target.scope));
   const ProcessVariables& state = CurrentVariables();
-  return GetArrayElement(target.array->value, state.elementIndex, state.secondIndex);
+  return GetArrayElement(target.array->value, *state.elementIndex, state.secondIndex);
 }
 
 void SetVariableValue(std::string_view name, TypedValue value) {
@@ -180,7 +180,7 @@ void SetVariableValue(std::string_view name, TypedValue value) {
   if (!target.array) return Store(target.name, target.scope, std::move(value));
   const ProcessVariables& state = CurrentVariables();
   MarkChanged(*target.array, gMarkChanges && target.scope == kInterprocess);
-  SetArrayElement(target.array->value, value, state.elementIndex, state.secondIndex);
+  SetArrayElement(target.array->value, value, *state.elementIndex, state.secondIndex);
 }
 
 TypedValue GetVariableWithElement(const VariableRef& variable) {

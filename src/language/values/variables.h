@@ -27,8 +27,8 @@ struct ProcessVariables {
 
   // What GetVariableValue and SetVariableValue address.
   VariableScope variableAccessMode = VariableScope::kProcess;
-  int32_t elementIndex = kNoElement;
-  int32_t secondIndex = kNoElement;
+  ElementIndex elementIndex = kNoElement;
+  ElementIndex secondIndex = kNoElement;
 
   // The outcome of the last lookup: the entry's index (0 or less: none) and its flags.
   int foundVariableIndex = 0;

@@ -2,6 +2,7 @@
 
 #include "foundation/text/string_operations.h"
 #include "maintenance/data_file_filler.h"
+#include "maintenance/record_places.h"
 #include "maintenance/stage_names.h"
 #include "maintenance/table_reader.h"
 #include "maintenance/texts.h"
@@ -77,11 +78,21 @@ class DataCopy {
     const ScopedThermometer thermometer(
         TableStageName(text::kCopying, table), ThermometerKind::kForeground,
         GetIndexedString(text::kRecordsUnit), old_.LiveRecords(table));
+    // The copy walks the records up to the count, and would leave those past it behind unseen.
+    const Result<std::vector<int32_t>> past = LiveRecordsPastCount(old_, table);
+    if (!past || !past->empty()) return kErrDamagedDataFile;
     TableReader reader(old_, table, TableReader::Wanted::kData);
     while (const StoredRecord* record = reader.Next()) {
       // What cannot be read may be sound, and a copy without it would only seem complete.
       if (record->state == RecordState::kNoAddress || record->state == RecordState::kUnreadable) {
         return record->error;
+      }
+      // The header of another table where this one's address leads: the addresses themselves are
+      // wrong, as where two tables share a page of them, and what else they lead to cannot be told
+      // from damage. Only the rebuild, which goes by the headers, keeps every sound record then.
+      if (record->state == RecordState::kWrongHeader && record->header.HasKnownMarker() &&
+          record->header.table != table) {
+        return kErrDamagedDataFile;
       }
       if (record->state != RecordState::kSound) {
         const bool damaged = record->state != RecordState::kDeleted;

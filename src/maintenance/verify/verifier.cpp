@@ -61,6 +61,7 @@ void Verifier::Walk(Direction direction) {
                                         &Verifier::ClaimRecordAddressTables,
                                         &Verifier::ClaimIndexAddressTables,
                                         &Verifier::CheckRecords,
+                                        &Verifier::CheckEntriesPastCounts,
                                         &Verifier::CheckIndexes};
   direction_ = direction;
   // Neither the walk nor the loading of the bitmaps before it writes to the file.
@@ -143,6 +144,22 @@ void Verifier::CheckRecords() {
       Forward() ? CheckRecord(table, reader.Number(), summary) : notes.push_back(summary);
     }
     InOrder(0, notes.size(), [&](int32_t number) { CheckRecord(table, number, notes[number]); });
+  });
+}
+
+// A count that lies low leaves the records past it out of reach of all but the rebuild, which finds
+// them by their headers, and the table's next new records would take their numbers and entries.
+void Verifier::CheckEntriesPastCounts() {
+  if (!Forward()) return;
+  InOrder(1, TablesToCheck(file_), [&](int table) {
+    const Result<std::vector<int32_t>> past = LiveRecordsPastCount(file_, table);
+    if (!past) {
+      return Report(GetIndexedString(text::kRecordAddressPage), text::kUnreadable,
+                    Severity::kStructure);
+    }
+    for (const int32_t number : *past) {
+      Report(RecordLabel(table, number), text::kPastRecordCount, Severity::kStructure);
+    }
   });
 }
 

@@ -30,6 +30,8 @@ namespace zq {
 //     running on past its data
 //   a record's field table unpacks not      kBadPackedData   item       record deleted
 //   a record's checksum differs             kBadChecksum     item       record deleted
+//   a record's address past the table's     kPastRecordCount structure  none: the file is rebuilt
+//     record count
 //   an index page unread or outside         kUnreadable,     structure  none: the file is rebuilt
 //                                           kOutsideFile
 //   an index page's key length or count     kBadLength,      item       index rebuilt
@@ -86,6 +88,7 @@ class Verifier {
   void ClaimRecordAddressTables();
   void ClaimIndexAddressTables();
   void CheckRecords();
+  void CheckEntriesPastCounts();
   void CheckIndexes();
 
   void Claim(BlockAddress address, int32_t length, StringItem name, std::string_view prefix = {});

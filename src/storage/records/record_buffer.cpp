@@ -115,6 +115,18 @@ void SetDeletedSubrecords(const FieldArray& fields, RecordBuffer& record, int fi
   }
 }
 
+const Subselection* GetSubselection(const RecordBuffer* record, int field) {
+  const FieldSlot* slot = FindSlot(record, field);
+  return slot && slot->subselection ? &*slot->subselection : nullptr;
+}
+
+void SetSubselection(const FieldArray& fields, RecordBuffer& record, int field,
+                     std::optional<Subselection> subselection) {
+  if (!fields.Subtable(field)) return;
+  ResizeRecordBuffer(fields, record, field);
+  if (record.slots.Has(field)) record.slots[field].subselection = std::move(subselection);
+}
+
 RecordBuffer* AddSubrecord(const FieldArray& fields, RecordBuffer& record, int field) {
   FieldSlot* slot = OpenSubtable(fields, record, field);
   if (!slot) return nullptr;

@@ -2,6 +2,8 @@
 
 #include <bitset>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "storage/records/field_value.h"
 #include "storage/structure/field_array.h"
@@ -12,6 +14,8 @@ struct RecordBuffer;
 using RecordPtr = std::unique_ptr<RecordBuffer>;
 using SubrecordList = std::vector<RecordPtr>;
 using FieldBits = std::bitset<kMaxFields + 1>;  // bit n stands for field n
+// Some of a subtable field's subrecords, in an order of their own.
+using Subselection = std::vector<const RecordBuffer*>;
 
 // A field as the record holds it. After a change of the structure the type may differ from the
 // definition's, until the field is written.
@@ -20,6 +24,10 @@ struct FieldSlot {
   std::string stored;  // see EncodeFieldValue; empty stands for the empty value
   SubrecordList subrecords;
   SubrecordList deletedSubrecords;  // stored ones, whose keys go at the next save
+  // The subrecords that the language walks, when a method has picked or sorted them; none for
+  // the whole chain. Never stored, and gone with the record, so that a record loaded again, or
+  // another one in the same memory, starts with all its subrecords.
+  std::optional<Subselection> subselection;
 };
 
 // One record or subrecord in memory.
@@ -56,6 +64,11 @@ void SetSubtableHandle(const FieldArray& fields, RecordBuffer& record, int field
 // Nothing here calls this: code here reaches a field's deleted subrecords through its slot.
 void SetDeletedSubrecords(const FieldArray& fields, RecordBuffer& record, int field,
                           SubrecordList subrecords);
+// The subselection of a subtable field (see FieldSlot); null for the whole chain. Setting it
+// marks nothing as changed.
+const Subselection* GetSubselection(const RecordBuffer* record, int field);
+void SetSubselection(const FieldArray& fields, RecordBuffer& record, int field,
+                     std::optional<Subselection> subselection);
 // Appends an empty subrecord; null unless the field is a subtable.
 RecordBuffer* AddSubrecord(const FieldArray& fields, RecordBuffer& record, int field);
 // Takes the subrecord at a position (from 0) out; its keys leave the indexes at the next save.

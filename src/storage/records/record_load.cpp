@@ -76,7 +76,7 @@ void MakeCurrent(int32_t number, int table, LoadedRecord loaded) {
 
 }  // namespace
 
-Result<Bytes> ReadRecordBlock(int /*table*/, int32_t /*number*/, BlockAddress address) {
+Result<Bytes> ReadRecordBlock(int table, int32_t number, BlockAddress address) {
   const DataFile& file = *DataFileInUse().file;
   if (!file.CanHoldItem(address, RecordHeader::kSize)) return kErrDamagedRecord;
   std::array<uint8_t, kFirstReadSize> buffer;
@@ -87,6 +87,9 @@ Result<Bytes> ReadRecordBlock(int /*table*/, int32_t /*number*/, BlockAddress ad
   if (!header.HasKnownMarker() || header.length < 0 || header.length > left - RecordHeader::kSize) {
     return kErrDamagedRecord;
   }
+  // An address entry that leads to another record's blocks is what is damaged: loading that record
+  // in its place would show its values, and a save would write over it.
+  if (header.table != table || header.record != number) return kErrDamagedRecord;
 
   Bytes data(header.length);
   const size_t present = std::min(data.size(), first.size() - RecordHeader::kSize);

@@ -8,6 +8,7 @@
 #include "chart/documents/chart_document.h"
 #include "chart/editor/chart_menus.h"
 #include "chart/objects/chart_objects.h"
+#include "chart/view/coordinates.h"
 #include "support/chart/started_chart.h"
 #include "support/screenshot.h"
 #include "support/temp_folder.h"
@@ -206,6 +207,68 @@ TEST_F(ChartRoundTrip, AChartTitledByCommandIsReopenedWhereItStood) {
       chart.Command(kObjectsPictureSelector, picture);
       EXPECT_EQ(PartRects(*OnlyChart(back)), titled);
     }
+  }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// An area opened from a document or a field shows what the saved one showed: the document
+// position at its origin and its zoom.
+TEST_F(ChartRoundTrip, AReopenedAreaKeepsItsViewPositionAndZoom) {
+  ASSERT_NE(chart.NewChart(area, kChartColumn), nullptr);
+  ChartArea& saved = *chart.Area(area);
+  SetDocumentOrigin(saved, {2880, 756});
+  SetAreaZoom(saved, 2 * kFixedOne);
+  test::TempFolder folder;
+  const std::string path = (folder.Path() / "view.zct").string();
+  chart.Command(kSaveChartDocumentSelector, {ref, path, std::string(), int16_t(0)});
+  ASSERT_EQ(chart.LastError(), 0);
+  chart.Command(kSaveToFieldSelector, {ref, int32_t(-2), int16_t(1), int16_t(1), int16_t(2)});
+  ASSERT_EQ(chart.LastError(), 0);
+
+  const ObjectId fromDocument = chart.NewArea();
+  chart.Command(kOpenChartDocumentSelector, {int32_t(fromDocument), path, int16_t(0)});
+  ASSERT_EQ(chart.LastError(), 0);
+  const ObjectId fromField = chart.NewArea();
+  chart.Command(kLoadFromFieldSelector, {int32_t(fromField), int16_t(1), int16_t(1)});
+  ASSERT_EQ(chart.LastError(), 0);
+  for (const ObjectId back : {fromDocument, fromField}) {
+    const ChartArea& opened = *chart.Area(back);
+    EXPECT_EQ(GetDocumentOrigin(opened), (DocPoint{2880, 756}));
+    EXPECT_EQ(opened.settings.zoom, 2 * kFixedOne);
+    EXPECT_EQ(opened.settings.scaleH, ScaleBy64(2 * kFixedOne));
+    EXPECT_EQ(opened.settings.scaleV, ScaleBy64(2 * kFixedOne));
+  }
+}
+
+// A pie whose slices' pen was widened by command stands, saved and opened again, where it stood:
+// the wider pen's room is taken when the pen changes, not first when the pie is opened.
+TEST_F(ChartRoundTrip, APieWithAWiderPenIsReopenedWhereItStood) {
+  constexpr int16_t kSeriesClass = 8;
+  test::TempFolder folder;
+  const std::string path = (folder.Path() / "pen.zct").string();
+  for (const double width : {2.0, 6.0, 16.0}) {
+    SCOPED_TRACE(width);
+    const ObjectId from = chart.NewArea();
+    DrawObject* made = chart.NewChart(from, kChartPie);
+    ASSERT_NE(made, nullptr);
+    chart.Command(
+        35, {int32_t(from), made->id, kSeriesClass, int32_t(100), int16_t(0), int32_t(-1), width});
+    ASSERT_EQ(chart.LastError(), 0);
+    const std::vector<Rect> widened = PartRects(*ChartOf(*made));
+
+    chart.Command(kSaveChartDocumentSelector, {int32_t(from), path, std::string(), int16_t(0)});
+    ASSERT_EQ(chart.LastError(), 0);
+    const ObjectId back = chart.NewArea();
+    chart.Command(kOpenChartDocumentSelector, {int32_t(back), path, int16_t(0)});
+    ASSERT_EQ(chart.LastError(), 0);
+    const ChartRecord* reopened = OnlyChart(back);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(PartRects(*reopened), widened);
   }
 }
 

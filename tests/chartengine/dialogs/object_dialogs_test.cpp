@@ -5,6 +5,7 @@
 #include "chart/module/chart_globals.h"
 #include "chart/module/new_area.h"
 #include "chartengine/data/text_tables.h"
+#include "chartengine/editing/chart_editing.h"
 #include "support/chart/started_chart.h"
 
 namespace zq {
@@ -112,14 +113,14 @@ TEST_F(ObjectDialogs, TheLinkListsHoldEachNameOnce) {
   const std::vector<std::string> items{"vTitle", "vList", "vTyp", "vOK", "vOk", "vCancel"};
   chart.host.ExpectDialog("ct_HLChoose", items,
                           {ChartTestHost::Set("vList", 2), ChartTestHost::Ok()});
-  ASSERT_TRUE(ChooseLinkToCancel(area, 1, link));
+  ASSERT_EQ(ChooseLinkToCancel(area, 1, link), kNoErr);
   EXPECT_EQ(link.name.View(), "Costs");
   EXPECT_EQ(link.kind, kLinkChartTextKind);
   EXPECT_EQ(chart.host.LastDialogItems().at("vTyp").lines[1], "TTR ");
 
   // No items: the list is empty and OK never comes on.
   chart.host.ExpectDialog("ct_HLChoose", items, {ChartTestHost::Ok()});
-  EXPECT_FALSE(ChooseSubscribeLink(area, 2, link));
+  EXPECT_EQ(ChooseSubscribeLink(area, 2, link), kChartCancelled);
   EXPECT_FALSE(chart.host.LastDialogItems().at("vOK").enabled);
 
   PString<31> name;

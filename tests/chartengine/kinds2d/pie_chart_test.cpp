@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/documents/chart_document.h"
+#include "chart/objects/chart_objects.h"
 #include "chartengine/parts/chart_parts.h"
 #include "chartengine/scales/value_scale.h"
 #include "support/chart/chart_test_host.h"
@@ -129,6 +130,63 @@ TEST(PieChart, RefusesATailThatClaimsMoreThanItHolds) {
   ASSERT_EQ(Send(area, chart, kChartSizeRecord, &good), 0);
   EXPECT_EQ(Sweeps(chart), std::vector<int>({120, 120, 120}));
   EXPECT_EQ(chart.formatVersion, 2);
+}
+
+// A stored slice's angles are held, as they are read, where the pie's sums of them stay in range:
+// the start offset within two turns either way, the sweep within one.
+TEST(PieChart, HoldsTheStoredAnglesOfASliceAsItReadsThem) {
+  const struct {
+    int16_t offset, sweep, heldOffset, heldSweep;
+  } cases[] = {
+      {720, 360, 720, 360},     {721, 361, 720, 360},   {-720, -360, -720, -360},
+      {-721, -361, -720, -360}, {32767, 360, 720, 360}, {-32768, -32768, -720, -360},
+      {32767, 32767, 720, 360}, {0, 0, 0, 0},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(std::to_string(each.offset) + ", " + std::to_string(each.sweep));
+    PieTail tail{.radius = 0x320000, .centreH = 50, .centreV = 50};
+    tail.slices = {{0x8000, each.offset, each.sweep}};
+    const Bytes stored = WritePieTail(tail, ByteOrder::kLittle);
+    PieTail read;
+    ASSERT_EQ(ReadPieTail(stored, 2, ByteOrder::kLittle, read), kNoErr);
+    ASSERT_EQ(read.slices.size(), 1u);
+    EXPECT_EQ(read.slices[0].startOffset, each.heldOffset);
+    EXPECT_EQ(read.slices[0].sweep, each.heldSweep);
+
+    // Loaded as a document brings it, the pie is laid out, drawn and hit with those angles.
+    ChartArea area;
+    ChartRecord chart = ChartWithSeries(kChartPie, {{1}});
+    ASSERT_EQ(Send(area, chart, kChartSizeRecord, &stored), 0);
+    EXPECT_EQ(PieTailOf(chart).slices, read.slices);
+    chart.frame = {0, 0, 100, 100};
+    TestCanvas canvas(100, 100);
+    EXPECT_EQ(Send(area, chart, kChartLayout), 0);
+    EXPECT_EQ(Send(area, chart, kChartDraw, int32_t(0)), 0);
+    int32_t hit = -1;
+    EXPECT_EQ(Send(area, chart, kChartHitTest, Point{50, 20}, &hit), 0);
+  }
+}
+
+// A pie's fills and pens go by its categories, however many series it sums: one of more series
+// than categories is read back from its document as it was written.
+TEST(PieChart, ComesBackFromADocumentWithMoreSeriesThanCategories) {
+  for (const size_t seriesCount : {2u, 3u, 4u}) {
+    SCOPED_TRACE(seriesCount);
+    ChartArea area;
+    const std::vector<std::vector<double>> series(seriesCount, {1, 2, 3});
+    ChartRecord chart = PieOf(area, series);
+    area.objects.push_back(NewChartObject(DocRect{}, chart));
+    const Result<Bytes> document = WriteDocumentContents(area);
+    ASSERT_TRUE(document);
+    ChartArea again;
+    ASSERT_EQ(LoadChartDocument(again, *document), kNoErr);
+    ASSERT_EQ(again.objects.size(), 1u);
+    const ChartRecord* back = ChartOf(*again.objects.front());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->series.size(), seriesCount);
+    EXPECT_EQ(back->seriesFills.size(), 3u);
+    EXPECT_EQ(PieTailOf(*back).slices, PieTailOf(chart).slices);
+  }
 }
 
 TEST(PieChart, FitsItsFrameAndDrawsEachSliceInItsFill) {

@@ -313,6 +313,59 @@ PROCESS_TEST(FormDialogTest, AValueOutsideAStoredChoiceRangeIsRefused) {
   EXPECT_EQ(GetDialogLong(dialog, "vCount"), 20);
 }
 
+// Texts are held to a list by their first 30 characters, and so are the list's items, which are
+// read back cut to 31: an item of 31 characters or more can be entered, and refused.
+PROCESS_TEST(FormDialogTest, AListsLongTextsAreAllowedAndRefusedByTheirFirst30Characters) {
+  OpenSample(1);
+  const std::string thirty = std::string(29, 'a') + "A";
+  const std::string thirtyOne = std::string(30, 'b') + "B";
+  const std::string thirtyTwo = std::string(30, 'c') + "CC";
+  ListObject items;
+  for (const std::string& text : {thirty, thirtyOne, thirtyTwo}) AddListItem(items, {.text = text});
+  const ResourceId allowed = *SaveChoiceList(Bytes(1), "Allowed");
+  ASSERT_EQ(WriteChoiceList(allowed, items), kNoErr);
+  ListObject refusedItems;
+  AddListItem(refusedItems, {.text = thirtyOne});
+  const ResourceId refused = *SaveChoiceList(Bytes(1), "Refused");
+  ASSERT_EQ(WriteChoiceList(refused, refusedItems), kNoErr);
+
+  const struct {
+    std::string typed;
+    int16_t allowedList, refusedList;
+    bool accepted;
+  } cases[] = {
+      {thirty, allowed, kNoChoiceList, true},
+      {thirty + "z", allowed, kNoChoiceList, true},  // its first 30 are an item
+      {thirtyOne, allowed, kNoChoiceList, true},
+      {thirtyTwo, allowed, kNoChoiceList, true},
+      {std::string(30, 'b'), allowed, kNoChoiceList, true},
+      {std::string(29, 'b'), allowed, kNoChoiceList, false},
+      {thirtyOne, kNoChoiceList, refused, false},
+      {thirtyOne + "z", kNoChoiceList, refused, false},
+      {thirty, kNoChoiceList, refused, true},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.typed);
+    user.alerts.clear();
+    FormDialog dialog;
+    SetDialogText(dialog, "vName", "");
+    OpenDialog(dialog, "TestEntry");
+    DisplayFormatRecord& rules =
+        FindObjectByName(*dialog->formRecord, "vName")->AsVariable()->EnsureDisplayRecord();
+    rules.allowedListId = each.allowedList;
+    rules.refusedListId = each.refusedList;
+    GotoDialogObject(dialog, "vName");
+    script.Type(each.typed).Click("bOK");
+    if (!each.accepted) script.Click("bCancel");
+    const bool accepted = RunDialogToEnd(dialog).Accepted();
+    EXPECT_EQ(accepted, each.accepted);
+    EXPECT_EQ(user.alerts.size(), each.accepted ? 0u : 1u);
+    if (accepted) {
+      EXPECT_EQ(GetDialogText(dialog, "vName"), each.typed);
+    }
+  }
+}
+
 PROCESS_TEST(FormDialogTest, ARefusalShowsItsAlertOverTheDialog) {
   const ScopedValue windows(gPresenter, &WindowPresenter());
   FormDialog dialog;

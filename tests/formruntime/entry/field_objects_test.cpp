@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "formruntime/entry/page/object_preparation.h"
 #include "formruntime/entry/records/linked_records.h"
 #include "formruntime/entry/table_form_fixture.h"
 #include "forms/bound_variable.h"
@@ -415,6 +416,62 @@ PROCESS_TEST(FieldObjectsTest, AnUnknownRelatedValueCreatesARecordThatIsThenTheS
   RunScript();
   EXPECT_EQ(entry.currentObject, &Object("customer"));
   EXPECT_EQ(RecountTableRecords(kCustomers), 2);
+}
+
+// The record made for an unknown related value holds as much of it as its field does.
+PROCESS_TEST(FieldObjectsTest, ALinkedRecordTakesTheTypedValueCutToItsFieldsLength) {
+  FieldDescriptor& customer = (*TableFields(kOrders))[kCustomer];
+  customer.relatedTable = kCustomers;
+  customer.relatedField = 1;
+  customer.relationOptions = int16_t(0x4000);  // offers to create
+  customer.Set(kFieldSavesRelated);
+  (*TableFields(kCustomers))[1].alphaLength = 5;
+  InstallForm(kCustomers, 20107);
+  Start(0);
+  const auto asked = [&] { return TbxFrontWindow() != entry.window; };
+  const auto entering = [&] {
+    return TbxFrontWindow() == entry.window && GetWindowEntryState(entry.window) != &entry;
+  };
+  const std::pair<const char*, const char*> cases[] = {{"Zyxwvu", "Zyxwv"}, {"Abcde", "Abcde"}};
+  for (const auto& [typed, stored] : cases) {
+    script.Click("customer").Key('a', kCommandKey).Type(std::string(typed) + "\t");
+    script.WaitUntil(asked, "the question").Click("bOK");
+    script.WaitUntil(entering, "the customer's form").Click("bOK");
+    RunScript();
+    ASSERT_EQ(SelectionCount(kCustomers), 1) << typed;
+    EXPECT_EQ(ValueOf(kCustomers, GetSelectedRecord(0, kCustomers), 1), FieldValue::Alpha(stored));
+  }
+}
+
+// A default holds no more than its alpha field does: "No. #N" in a field of 3 is "No.".
+PROCESS_TEST(FieldObjectsTest, ADefaultIsCutToItsAlphaFieldsLength) {
+  (*TableFields(kOrders))[kFar].alphaLength = 3;
+  Start(kNewRecord);
+  EXPECT_EQ(Value(kFar).bytes, "No.");
+}
+
+// Static texts of a form take the values of the references they hold: a text field whole, its
+// format ignored; a value's own "<" is no reference and stops none that follow it.
+PROCESS_TEST(FieldObjectsTest, AFormsTextsTakeTheirReferencesValues) {
+  Start(0);
+  SetVariableInProcess("vLess", TypedValue::Text("a<b"));
+  SetVariableInProcess("vN", TypedValue::Real(5));
+  ASSERT_GT(Lines(12).size(), 80u);
+  const std::pair<const char*, std::string> cases[] = {
+      {"<Notes;###>", Lines(12)},        {"<Notes>!", Lines(12) + "!"},
+      {"<vLess> and <vN>", "a<b and 5"}, {"<vLess><vLess>", "a<ba<b"},
+      {"x < <vN>", "x < <vN>"},  // the text's own "<" without its ">"
+  };
+  for (const auto& [text, expanded] : cases) {
+    const std::unique_ptr<TextRecord> object = NewTextRecord();
+    object->text = text;
+    FormObjectRecord* const objects[] = {object.get()};
+    PrepareObjectList(objects, 1, {.fields = entry.tableFields, .record = entry.recordHandle},
+                      Preparation::kEverything);
+    EXPECT_EQ(object->text, expanded) << text;
+    FinishObjectList(objects);
+    EXPECT_EQ(object->text, text);
+  }
 }
 
 PROCESS_TEST(FieldObjectsTest, ALinkedRecordCountsOnlyOnceItIsSaved) {

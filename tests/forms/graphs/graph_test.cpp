@@ -436,3 +436,35 @@ TEST_F(GraphTest, AStackedBarRisesToTheSumOfItsValues) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// With +10 and -8 in one category, the stacks reach from -8 to 10: the value axis takes them in,
+// the block below 0 is drawn and the one above stops short of the plot's top.
+TEST_F(GraphTest, StacksOfMixedSignsStandWithinTheirAxis) {
+  for (const GraphKind kind : {GraphKind::kStackedBars, GraphKind::kStackedAreas}) {
+    SCOPED_TRACE(int(kind));
+    GraphRecord record = Sample(kind);
+    record.labels.resize(2);
+    record.series = {{PString<21>("Up"), {10, 10}}, {PString<21>("Up"), {-8, -8}}};
+    const ValueScale scale = ComputeValueScale(record, kGraphRect, LabelWidth(), 60);
+    EXPECT_EQ(scale.minimum, -8);
+    EXPECT_EQ(scale.maximum, 10);
+    EXPECT_EQ(scale.axisRange, 20);
+
+    TestCanvas canvas(460, 300);
+    DrawChart(record, kGraphRect);
+    const Rect inside = PlotOfOneSeries(record).Inset(1);
+    const int zero = inside.bottom + 1 - int(8 * scale.pixelsPerUnit);
+    const auto drawnIn = [&](int top, int bottom) {
+      const Rect band{top, inside.left, bottom, inside.right};
+      return CountPixels(canvas.portBits, band, kWhitePixel) < band.Width() * band.Height();
+    };
+    EXPECT_TRUE(drawnIn(zero + 2, inside.bottom - 1)) << "the block below 0";
+    EXPECT_FALSE(drawnIn(inside.top, inside.top + 10)) << "the top of the plot";
+  }
+}
+
+}  // namespace
+}  // namespace zq

@@ -172,6 +172,35 @@ PROCESS_TEST(Expressions, ALongerTextIsCutAt32000Characters) {
   }
 }
 
+// A repeat count is taken whole, never cut to 16 bits: whole copies while they fit in a text, on
+// either side of the text; none for a count of 0 or less.
+PROCESS_TEST(Expressions, ARepeatCountBeyondWhatATextHoldsFillsIt) {
+  OpenWithMethods({});
+  const std::pair<const char*, size_t> cases[] = {
+      {"\"ab\"*15999", 31998},
+      {"\"ab\"*16000", 32000},
+      {"\"ab\"*16001", 32000},
+      {"\"ab\"*32767", 32000},
+      {"\"ab\"*32768", 32000},
+      {"\"ab\"*65536", 32000},
+      {"\"ab\"*65537", 32000},
+      {"\"ab\"*4294967298", 32000},
+      {"65537*\"ab\"", 32000},
+      {"\"abc\"*65537", 31998},
+      {"\"ab\"*0", 0},
+      {"\"ab\"*-1", 0},
+      {"\"ab\"*-65535", 0},
+      {"\"\"*3000000000", 0},
+      {"\"ab\"*0x00010001", 32000},
+  };
+  for (const auto& [expression, length] : cases) {
+    const V result = Evaluate(expression);
+    EXPECT_EQ(LanguageError(), kNoErr) << expression;
+    EXPECT_TRUE(result.Is(ValueKind::kText)) << expression;
+    EXPECT_EQ(result.AsText().size(), length) << expression;
+  }
+}
+
 // The structure's constants: those of the lower lists are written by their numbers, those of the
 // lists from 15000 on by their names, and both read back as the value that their item gives.
 PROCESS_TEST(Expressions, ReadTheStructuresConstantsHoweverTheyAreWritten) {
@@ -179,8 +208,11 @@ PROCESS_TEST(Expressions, ReadTheStructuresConstantsHoweverTheyAreWritten) {
   ASSERT_EQ(CreateAbsentDatabaseResFile(), kNoErr);
   {
     const ScopedResFile sibling(StructureInUse().databaseResFile);
-    ASSERT_EQ(AddLayerResource("ZQK#"_cc, 900, test::Hex("0200 05 'One:1' 0A 'Word:abc:s'")), kNoErr);
-    ASSERT_EQ(AddLayerResource("ZQK#"_cc, 15001, test::Hex("0300 09 'Named:7:r' 0A 'Half:2.5:r' 0B 'Phrase:hi:t'")), kNoErr);
+    ASSERT_EQ(AddLayerResource("ZQK#"_cc, 900, test::Hex("0200 05 'One:1' 0A 'Word:abc:s'")),
+              kNoErr);
+    ASSERT_EQ(AddLayerResource("ZQK#"_cc, 15001,
+                               test::Hex("0300 09 'Named:7:r' 0A 'Half:2.5:r' 0B 'Phrase:hi:t'")),
+              kNoErr);
   }
   Reopen();
   const Case cases[] = {

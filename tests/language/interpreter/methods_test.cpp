@@ -339,6 +339,44 @@ End for)"});
   }
 }
 
+// A whole loop variable cannot pass the longint limits: the loop ends after the pass that the step
+// could not go beyond. A loop that went on would stop at its eleventh pass with an error.
+PROCESS_TEST(Methods, ForLoopsEndAtTheLongintLimits) {
+  struct Case {
+    const char* declare;
+    const char* parts;
+    int passes;
+    double last;
+  };
+  const Case cases[] = {
+      {"Make longint variables(i)", "2147483645; 2147483647", 3, 2147483647},
+      {"Make longint variables(i)", "2147483644; 2147483646", 3, 2147483647},
+      {"Make longint variables(i)", "2147483646; 2147483647; 2", 1, 2147483646},
+      {"Make longint variables(i)", "2147483646; 3000000000", 2, 2147483647},
+      {"Make longint variables(i)", "-2147483646; -2147483648; -1", 3, -2147483648.0},
+      {"Make longint variables(i)", "-2147483645; -2147483647; -1", 3, -2147483648.0},
+      {"Make time variables(i)", "2147483646; 2147483647", 2, 2147483647},
+  };
+  std::vector<Method> methods;
+  for (const Case& c : cases) {
+    methods.push_back({"Loop" + std::to_string(methods.size()),
+                       std::string(c.declare) + "\npasses:=0\nFor (i; " + c.parts + R"()
+passes:=passes+1
+If (passes>10)
+stop:=1+"endless"
+End if
+End for)"});
+  }
+  OpenWithMethods(methods);
+  for (size_t n = 0; n < std::size(cases); ++n) {
+    SCOPED_TRACE(cases[n].parts);
+    ASSERT_TRUE(Run(methods[n].name));
+    EXPECT_EQ(LanguageError(), kNoErr);
+    EXPECT_EQ(Real("passes"), cases[n].passes);
+    EXPECT_EQ(Variable("i").AsReal(), cases[n].last);
+  }
+}
+
 // A method of the linked form follows the line numbers that each line holds, with no keywords: a
 // condition line goes to one line when it holds and to the other when it does not.
 // A method of the linked form of four lines: the first, then while the second holds the third,

@@ -45,11 +45,11 @@ PROCESS_TEST(NumericLines, GiveWhatTheOperatorsGiveReals) {
       {"tenth=0.3", V::Boolean(true)},    // equality within the tolerance
       {"tenth#0.3", V::Boolean(false)},
       {"a*2>=15", V::Boolean(true)},
-      // Not a number is neither below nor above anything, so it counts as equal.
-      {"((b-b)/0)=((b-b)/0)", V::Boolean(true)},
-      {"((b-b)/0)#1", V::Boolean(false)},
+      // Not a number is equal to nothing, and neither below nor above anything.
+      {"((b-b)/0)=((b-b)/0)", V::Boolean(false)},
+      {"((b-b)/0)#1", V::Boolean(true)},
       {"((b-b)/0)<1", V::Boolean(false)},
-      {"((b-b)/0)<=1", V::Boolean(true)},
+      {"((b-b)/0)<=1", V::Boolean(false)},
   };
   for (const Case& c : cases) {
     const V value = Evaluate(c.expression);

@@ -59,9 +59,9 @@ PROCESS_TEST(Statements, EachTargetTakesTheValueInItsOwnWay) {
       {"t[[9]]:=\"Y\"", "t", V::Text("aXc")},  // past its end: nothing
       {"t[[0]]:=\"Y\"", "t", V::Text("aXc")},
       {"names{2}:=\"abc\"", "names{2}", V::Text("abc")},
-      {"names{2}[[3]]:=\"Z\"", "names{2}", V::Text("abZ")},             // of an element
-      {"grid{2}{3}:=5", "grid{2}{3}", V::Real(5)},  // an element of a row
-      {"grid{1}:=4", "grid{1}", V::Real(4)},        // a row that a value replaces
+      {"names{2}[[3]]:=\"Z\"", "names{2}", V::Text("abZ")},  // of an element
+      {"grid{2}{3}:=5", "grid{2}{3}", V::Real(5)},           // an element of a row
+      {"grid{1}:=4", "grid{1}", V::Real(4)},                 // a row that a value replaces
       {"grid{2}{1}:=6", "grid{2}{1}+grid{2}{3}", V::Real(11)},
       {"[Items]Small:=70000", "[Items]Small", V::Real(70000 - 65536)},  // the low 16 bits
       {"[Items]Small:=2.6", "[Items]Small", V::Real(3)},                // rounded
@@ -126,6 +126,130 @@ PROCESS_TEST(Statements, ANumberIntoAnArraySelectsItsElement) {
   const V after = Variable("reals");
   ASSERT_NE(after.AsArray(), nullptr);
   EXPECT_EQ(after.AsArray()->current, 3) << "a text selects nothing";
+}
+
+// An index of -1 is as far outside an array as -2: it names no element, and never stands for the
+// whole variable. Each case starts from the same variables: reals 10, 20, 30 with element 1
+// selected, texts a, b, c, a BLOB of "abc", two rows of three reals, i = 0 and a pointer to
+// reals{i-1}.
+PROCESS_TEST(Statements, AnIndexOfMinusOneNamesNoElement) {
+  OpenWithMethods({});
+  const auto reset = [this] {
+    ValueArray reals(ValueKind::kRealArray, 3);
+    for (int32_t i = 1; i <= 3; ++i) reals.Set(i, V::Real(10 * i));
+    reals.current = 1;
+    SetVariableInProcess("reals", V(std::move(reals)));
+    ValueArray names(ValueKind::kTextArray, 3);
+    for (int32_t i = 1; i <= 3; ++i) names.Set(i, V::Text(std::string(1, char('a' + i - 1))));
+    SetVariableInProcess("names", V(std::move(names)));
+    SetVariableInProcess("blob", V::Blob({'a', 'b', 'c'}));
+    ValueArray grid(ValueKind::kValueArray, 2);
+    for (int32_t row = 0; row <= 2; ++row) grid.Set(row, V(ValueArray(ValueKind::kRealArray, 3)));
+    SetVariableInProcess("grid", V(std::move(grid)));
+    SetVariableInProcess("i", V::Real(0));
+    Execute("p:=->reals{i-1}");
+  };
+  reset();
+  const V before[] = {Variable("reals"), Variable("names"), Variable("blob"), Variable("grid")};
+  struct IndexCase {
+    const char* statement;
+    Error error;
+    const char* readBack = nullptr;  // none: every variable stays as it was
+    V value = {};
+  };
+  const IndexCase writes[] = {
+      {"reals{i-1}:=2", kErrIndexOutOfRange},
+      {"reals{-2}:=2", kErrIndexOutOfRange},
+      {"reals{4}:=2", kErrIndexOutOfRange},
+      {"reals{0}:=2", kNoErr, "reals{0}", V::Real(2)},
+      {"reals{3}:=2", kNoErr, "reals{3}", V::Real(2)},
+      {"p->:=7", kErrIndexOutOfRange},
+      {"names{i-1}:=\"zz\"", kErrIndexOutOfRange},
+      {"names{4}:=\"zz\"", kErrIndexOutOfRange},
+      {"names{0}:=\"zz\"", kNoErr, "names{0}", V::Text("zz")},
+      {"blob{i-1}:=65", kErrIndexOutOfRange},
+      {"blob{3}:=65", kErrIndexOutOfRange},
+      {"blob{0}:=65", kNoErr, "blob{0}", V::Longint(65)},
+      {"blob{2}:=65", kNoErr, "blob{2}", V::Longint(65)},
+      {"grid{1}{i-1}:=5", kErrIndexOutOfRange},
+      {"grid{1}{4}:=5", kErrIndexOutOfRange},
+      {"grid{i-1}{1}:=5", kErrIndexOutOfRange},
+      {"grid{1}{0}:=5", kNoErr, "grid{1}{0}", V::Real(5)},
+      {"grid{1}{3}:=5", kNoErr, "grid{1}{3}", V::Real(5)},
+  };
+  for (const IndexCase& c : writes) {
+    reset();
+    Execute(c.statement);
+    EXPECT_EQ(LanguageError(), c.error) << c.statement;
+    if (c.readBack) {
+      const V value = Evaluate(c.readBack);
+      EXPECT_TRUE(value == c.value)
+          << c.statement << " leaves " << c.readBack << " at " << value.AsText() << value.AsReal();
+      continue;
+    }
+    const V after[] = {Variable("reals"), Variable("names"), Variable("blob"), Variable("grid")};
+    for (size_t v = 0; v < std::size(before); ++v) {
+      EXPECT_TRUE(after[v] == before[v]) << c.statement << " changes variable " << v;
+    }
+  }
+  // A text array read outside gives nothing without an error; the others raise it.
+  const IndexCase reads[] = {
+      {"reals{i-1}", kErrIndexOutOfRange, "", V()},
+      {"reals{4}", kErrIndexOutOfRange, "", V()},
+      {"reals{3}", kNoErr, "", V::Real(30)},
+      {"p->", kErrIndexOutOfRange, "", V()},
+      {"names{i-1}", kNoErr, "", V()},
+      {"names{3}", kNoErr, "", V::Text("c")},
+      {"blob{i-1}", kErrIndexOutOfRange, "", V()},
+      {"blob{3}", kErrIndexOutOfRange, "", V()},
+      {"blob{2}", kNoErr, "", V::Longint('c')},
+      {"grid{1}{i-1}", kErrIndexOutOfRange, "", V()},
+      {"grid{1}{3}", kNoErr, "", V::Real(0)},
+  };
+  reset();
+  for (const IndexCase& c : reads) {
+    const V value = Evaluate(c.statement);
+    EXPECT_EQ(LanguageError(), c.error) << c.statement;
+    if (c.error == kNoErr) {
+      EXPECT_TRUE(value == c.value) << c.statement << " gives " << value.AsText() << value.AsReal()
+                                    << " of kind " << int(value.Kind());
+    }
+  }
+}
+
+// A character index outside the text changes nothing, whatever holds the text; -1 is no
+// exception.
+PROCESS_TEST(Statements, ACharacterIndexOfMinusOneChangesNothing) {
+  std::vector<SampleTable> tables = ItemsTable();
+  tables[0].fields.push_back(SampleField("Notes", FieldType::kText));
+  OpenWithMethods({}, tables);
+  ASSERT_EQ(LoadCurrentRecord(kNewRecord, 1), kNoErr);
+  SetVariableInProcess("i", V::Real(0));
+  const std::pair<const char*, const char*> holders[] = {
+      {"t", "t:=\"abc\""},
+      {"[Items]Name", "[Items]Name:=\"abc\""},
+      {"[Items]Notes", "[Items]Notes:=\"abc\""},
+      {"names{2}", nullptr},
+  };
+  const std::pair<const char*, const char*> cases[] = {
+      {"[[i-1]]", "abc"}, {"[[-2]]", "abc"}, {"[[0]]", "abc"},
+      {"[[1]]", "xbc"},   {"[[3]]", "abx"},  {"[[4]]", "abc"},
+  };
+  for (const auto& [holder, setUp] : holders) {
+    for (const auto& [index, expected] : cases) {
+      if (!setUp) {
+        ValueArray names(ValueKind::kTextArray, 3);
+        names.Set(2, V::Text("abc"));
+        SetVariableInProcess("names", V(std::move(names)));
+      } else {
+        Execute(setUp);
+      }
+      const std::string statement = Line(std::string(holder) + index + ":=\"x\"");
+      Execute(statement);
+      EXPECT_EQ(LanguageError(), kNoErr) << statement;
+      EXPECT_EQ(Evaluate(holder).AsText(), expected) << statement;
+    }
+  }
 }
 
 // Each error stops the line before its target changes.

@@ -28,6 +28,8 @@ constexpr StringItem kBeforeFirstDateText{122, 5};
 constexpr StringItem kDuplicateValueText{24, 4};
 
 constexpr double kIntegerBound = 32767;  // excluded
+// Entered texts and the items of a list are compared by this many characters, both of them: the
+// items are kept cut to 31, so that one of 31 or more would otherwise never match.
 constexpr size_t kComparedTextLength = 30;
 constexpr std::string_view kRangeMark = "..";
 
@@ -130,8 +132,8 @@ bool CheckEntryRules(const TypedValue& value, const std::optional<DisplayFormatR
 
 bool MatchesChoiceItem(const TypedValue& value, std::string_view item) {
   if (value.IsText()) {
-    return EqualTextByLanguage(item, value.AsText().substr(0, kComparedTextLength)) ==
-           TextOrder::kEqual;
+    return EqualTextByLanguage(item.substr(0, kComparedTextLength),
+                               value.AsText().substr(0, kComparedTextLength)) == TextOrder::kEqual;
   }
   const ValueKind kind = value.IsNumber() ? ValueKind::kReal : value.Kind();
   const auto read = [kind](std::string_view text) { return Magnitude(Parse(text, kind).value); };

@@ -10,6 +10,7 @@
 #include "forms/bound_variable.h"
 #include "foundation/text/string_operations.h"
 #include "foundation/text/text_compare.h"
+#include "foundation/text/truncate_text.h"
 #include "foundation/text/value_text.h"
 #include "language/values/field_values.h"
 #include "platform/system/calendar.h"
@@ -45,10 +46,12 @@ TypedValue ParseDefault(std::string_view text, ValueKind kind) {
   }
 }
 
-std::optional<FieldValue> ParseFieldDefault(std::string_view text, FieldType type) {
-  switch (type) {
+// An alpha field takes no more of its default than its length holds.
+std::optional<FieldValue> ParseFieldDefault(std::string_view text, const FieldDescriptor& field) {
+  switch (field.type) {
     case FieldType::kAlpha:
-    case FieldType::kText: return FieldValue::Of(type, text);
+      return FieldValue::Alpha(TruncateText(text, size_t(std::max<int16_t>(field.alphaLength, 0))));
+    case FieldType::kText: return FieldValue::Text(text);
     case FieldType::kReal: return FieldValue::Real(TextToReal(text));
     case FieldType::kDate: return FieldValue::Date(TextToDate(text));
     case FieldType::kBoolean: return FieldValue::Boolean(TextToBoolean(text));
@@ -68,7 +71,7 @@ void ApplyFieldDefault(const FieldObjectRecord& object, const ObjectValueContext
     return;
   const DefaultValue preset =
       ExpandDefaultValueMarker(object.displayRecord->defaultValue, field.table);
-  if (auto value = ParseFieldDefault(preset.text, field.descriptor->type)) {
+  if (auto value = ParseFieldDefault(preset.text, *field.descriptor)) {
     SetFieldValue(field.fields, *field.record, object.fieldNumber, *std::move(value));
   }
 }

@@ -1,5 +1,7 @@
 #include "formruntime/entry/page/text_references.h"
 
+#include <algorithm>
+
 #include "formruntime/entry/records/current_records.h"
 #include "foundation/text/number_format.h"
 #include "foundation/text/text_compare.h"
@@ -36,7 +38,7 @@ int FindLastNamed(std::string_view name, int count, NameOf nameOf) {
   return number;
 }
 
-std::optional<TypedValue> FindFieldValue(std::string_view name, const FieldArray* fields,
+std::optional<FieldValue> FindFieldValue(std::string_view name, const FieldArray* fields,
                                          const RecordBuffer* record) {
   if (!gDatabaseOpen) return std::nullopt;
   if (const size_t opening = name.find(kTableOpening); opening != name.npos) {
@@ -52,7 +54,7 @@ std::optional<TypedValue> FindFieldValue(std::string_view name, const FieldArray
   if (!fields) return std::nullopt;
   const int field = FindLastNamed(name, fields->Count(), [&](int n) { return (*fields)[n].name; });
   if (field == 0) return std::nullopt;
-  return ToTypedValue(GetFieldValue(fields, record, field));
+  return GetFieldValue(fields, record, field);
 }
 
 TypedValue FindVariableValue(std::string_view reference) {
@@ -87,23 +89,41 @@ std::string ValueOfReference(std::string_view reference, const FieldArray* field
   const size_t mark = reference.find(kFormatMark);
   const Str80 name = reference.substr(0, mark);
   if (name.empty()) return {};
-  const std::optional<TypedValue> field = FindFieldValue(name, fields, record);
-  return FormatValue(field ? *field : FindVariableValue(name),
-                     mark == reference.npos ? std::string_view() : reference.substr(mark + 1));
+  const std::string_view format =
+      mark == reference.npos ? std::string_view() : reference.substr(mark + 1);
+  const std::optional<FieldValue> field = FindFieldValue(name, fields, record);
+  // A text field goes in whole: its format is for the variables' texts, which it cuts to 80.
+  if (field && field->type == FieldType::kText) return field->bytes;
+  return FormatValue(field ? ToTypedValue(*field) : FindVariableValue(name), format);
 }
 
 }  // namespace
 
+// Each pass expands the first reference from where the last one began, so that a value that holds
+// references is expanded in its turn. A "<" of the text's own that has no ">" leaves the rest as
+// it stands; one that a value brought is only a character of that value.
 std::string ExpandTextReferences(std::string_view text, const FieldArray* fields,
                                  const RecordBuffer* record) {
   std::string result(text);
   size_t start = 0;
-  for (int count = 0; count < kMaxExpansions && result.size() <= kMaxExpandedLength; ++count) {
+  size_t insertedEnd = 0;  // what lies before it came from values
+  int expansions = 0;
+  while (expansions < kMaxExpansions && result.size() <= kMaxExpandedLength) {
     start = result.find('<', start);
+    if (start == result.npos) break;
     const size_t end = FindReferenceEnd(result, start);
-    if (end == result.npos) break;
+    if (end == result.npos) {
+      if (start >= insertedEnd) break;
+      ++start;
+      continue;
+    }
     const Str255 reference = std::string_view(result).substr(start + 1, end - start - 1);
-    result.replace(start, end - start + 1, ValueOfReference(reference, fields, record));
+    const std::string value = ValueOfReference(reference, fields, record);
+    const size_t removed = end - start + 1;
+    insertedEnd =
+        (start < insertedEnd ? std::max(insertedEnd, end + 1) - removed : start) + value.size();
+    result.replace(start, removed, value);
+    ++expansions;
   }
   return result;
 }

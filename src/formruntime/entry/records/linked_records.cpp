@@ -1,5 +1,7 @@
 #include "formruntime/entry/records/linked_records.h"
 
+#include <algorithm>
+
 #include "formruntime/dialogs/dialog_variables.h"
 #include "formruntime/entry/display/entry_clipping.h"
 #include "formruntime/entry/display/entry_geometry.h"
@@ -8,6 +10,7 @@
 #include "formruntime/entry/records/current_records.h"
 #include "formruntime/entry/records/record_sync.h"
 #include "foundation/resources/indexed_strings.h"
+#include "foundation/text/truncate_text.h"
 #include "selection/records/selection.h"
 #include "shell/reporting/alerts.h"
 #include "storage/records/record_helpers.h"
@@ -65,8 +68,15 @@ bool AskToCreate(int table) {
 // The user fills in the rest of the record, but cannot change the value that links it.
 bool EnterLinkedRecord(EntryState& state, int table, int field, const FieldValue& value) {
   FieldArray& fields = *TableFields(table);
-  const bool linked = fields[field].type == value.type;
-  if (linked) SetFieldValue(&fields, *CurrentRecordOf(table), field, value);
+  const FieldDescriptor& related = fields[field];
+  const bool linked = related.type == value.type;
+  if (linked) {
+    FieldValue typed = value;
+    if (typed.type == FieldType::kAlpha)
+      typed.bytes.resize(
+          TruncateText(typed.bytes, size_t(std::max<int16_t>(related.alphaLength, 0))).size());
+    SetFieldValue(&fields, *CurrentRecordOf(table), field, std::move(typed));
+  }
   const uint16_t lifted = linked ? kFieldEnterable | kFieldModifiable : 0;
   const ScopedValue locked(fields[field].flags, fields[field].flags & ~lifted);
 
