@@ -7,7 +7,7 @@
 #include "forms/lists/list_object.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/port_guards.h"
-#include "shell/process/run_state.h"
+#include "storage/access/data_access.h"
 #include "storage/records/record_helpers.h"
 #include "storage/structure/structure.h"
 #include "storage/users/users.h"
@@ -59,7 +59,7 @@ void BuildAboutTableList(DialogRecord& dialog, ListObject& list) {
 }  // namespace
 
 void ShowAboutBox() {
-  if (gAboutOpen || !gDatabaseOpen) return;
+  if (gAboutOpen || !DatabaseIsOpen()) return;
   const ScopedValue open(gAboutOpen, true);
   const ScopedPort port;
   ListObject list;

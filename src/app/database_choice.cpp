@@ -12,6 +12,7 @@
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/progress.h"
 #include "shell/windows/program_window.h"
+#include "storage/access/data_access.h"
 #include "storage/open/data_file_notes.h"
 #include "storage/open/open_database.h"
 
@@ -109,7 +110,7 @@ bool ChooseAnotherDatabase() {
 
 void AskForDatabase(StartMode mode) {
   if (mode == StartMode::kAnother) Open(std::exchange(gNextDatabase, std::nullopt).value_or(FileSpec{}));
-  while (!gDatabaseOpen && !gPasswordCancelled && !IsQuitting()) {
+  while (!DatabaseIsOpen() && !gPasswordCancelled && !IsQuitting()) {
     const std::optional<FileSpec> chosen = OpenDatabaseFileDialog();
     if (!chosen) return;
     Open(*chosen);

@@ -5,7 +5,7 @@
 
 #include "app/user_process.h"
 
-// Which database a run cycle works on. Whether one was opened is in gDatabaseOpen.
+// Which database a run cycle works on. Whether one was opened is in DatabaseIsOpen().
 
 namespace zq {
 

@@ -12,6 +12,7 @@
 #include "shell/settings/font_settings.h"
 #include "shell/settings/memory_settings.h"
 #include "shell/windows/program_window.h"
+#include "storage/access/database_in_use.h"
 #include "storage/access/index_requests.h"
 #include "storage/cache/flush.h"
 #include "storage/open/open_database.h"
@@ -43,7 +44,7 @@ void StopIndexing() {
     AskToStop(*ProcessByNumber(Scheduler().indexingProcess));
     YieldProcess();
   }
-  IndexQueue().indexRequests.clear();
+  DatabaseInUse().ClearIndexRequests();
 }
 
 // An operation that shows its progress is never cut short: it stops, or finishes, by itself.

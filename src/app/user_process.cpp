@@ -115,7 +115,7 @@ void UserProcessMain(StartMode mode, std::span<const std::filesystem::path> laun
   if (mode == StartMode::kFromLaunch) OpenStartupDatabase(launchFiles);
   AskForDatabase(mode);
   CloseSplashWindow();
-  if (gDatabaseOpen) MainEventLoop();
+  if (DatabaseIsOpen()) MainEventLoop();
 
   IgnoreError(FlushCache());  // it has told the user, and the close tries again
   gQuitRequested = gUserProcessDone = true;

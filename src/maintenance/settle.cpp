@@ -7,7 +7,7 @@ namespace zq {
 
 Error SettleOpenDatabase() {
   const Error error = WaitForIndexRequests();
-  return error == kErrUserCancelled || gCacheDirty ? error : kNoErr;
+  return error == kErrUserCancelled || FlushInUse().cacheDirty ? error : kNoErr;
 }
 
 }  // namespace zq

@@ -80,6 +80,10 @@ inline constexpr StringItem kLastNameJoin{8012, 25};
 inline constexpr StringItem kFilesBelongTogether{8012, 26};
 inline constexpr StringItem kDamagedRecordsLeft{8012, 27};
 inline constexpr StringItem kDamagedRecordLeft{8012, 28};
+inline constexpr StringItem kNothingSaved{8012, 29};
+inline constexpr StringItem kSegmentsLeftOut{8012, 30};
+inline constexpr StringItem kSegmentsLeftOutAdvice{8012, 31};
+inline constexpr StringItem kRepairCancelled{8012, 32};
 
 inline constexpr StringItem kRebuildFollows{8010, 2};
 inline constexpr StringItem kCannotGoOnWithoutRebuild{8010, 3};

@@ -26,23 +26,6 @@ class FailureTest : public ProgramTest {
     });
   }
 
-  void ExpectOutcome(std::string operation, std::function<void(std::string_view)> check) {
-    script.Do([=] {
-      ASSERT_TRUE(gLastOutcome);
-      EXPECT_EQ(gLastOutcome->operation, operation);
-      check(gLastOutcome->verdict);
-    });
-  }
-
-  std::map<std::string, Bytes> Files() const {
-    std::map<std::string, Bytes> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-      if (entry.path().filename() != "ZQTool.log") {
-        files[entry.path().filename()] = test::ReadWholeFile(entry.path());
-      }
-    }
-    return files;
-  }
 };
 
 TEST_F(FailureTest, AFailedRebuildOrCopyStandsInTheMainWindowWithWhatToDo) {

@@ -4,6 +4,7 @@
 #include "app/engine_seams.h"
 #include "app/menus.h"
 #include "formruntime/dialogs/dialog_variables.h"
+#include "maintenance/outcome.h"
 #include "platform/ui/dialogs.h"
 #include "shell/process/run_state.h"
 #include "storage/access/data_access.h"
@@ -23,7 +24,7 @@ std::filesystem::path ProgramTest::MakeSample(std::string name, const SampleOpti
 
 int ProgramTest::Run(const std::vector<std::filesystem::path>& files) {
   const int status = ApplicationMain({files});
-  EXPECT_FALSE(gDatabaseOpen);
+  EXPECT_FALSE(DatabaseIsOpen());
   EXPECT_EQ(TbxFirstWindow(), nullptr);
   return status;
 }
@@ -33,12 +34,16 @@ void ProgramTest::StartOperation(Operation operation) {
   script.ClickItem(operation).ClickItem(kOkItem);
 }
 
-void ProgramTest::ExpectAlert(std::string part) {
+void ProgramTest::WaitForAlert(std::string part) {
   script.WaitUntil([] { return FindFormObjectRect(TbxFrontWindow(), "mess0").has_value(); }, part);
   script.Do([part] {
     const Str255 text = GetDialogText(*GetWindowDialog(TbxFrontWindow()), "mess0");
     EXPECT_THAT(text.ToString(), testing::HasSubstr(part));
   });
+}
+
+void ProgramTest::ExpectAlert(std::string part) {
+  WaitForAlert(part);
   script.Click("bOK");
 }
 
@@ -49,11 +54,30 @@ void ProgramTest::ExpectClean() {
 
 void ProgramTest::ExpectOpen(std::string structure, std::string dataFile, int32_t customers) {
   script.Do([=, this] {
-    ASSERT_TRUE(gDatabaseOpen);
+    ASSERT_TRUE(DatabaseIsOpen());
     EXPECT_THAT(script.Desktop().title, testing::StartsWith(structure));
     EXPECT_EQ(DataFileInUse().dataFileName, dataFile);
     EXPECT_EQ(RecountTableRecords(kCustomers), customers);
   });
+}
+
+void ProgramTest::ExpectOutcome(std::string operation,
+                                std::function<void(std::string_view)> check) {
+  script.Do([=] {
+    ASSERT_TRUE(gLastOutcome);
+    EXPECT_EQ(gLastOutcome->operation, operation);
+    check(gLastOutcome->verdict);
+  });
+}
+
+std::map<std::string, Bytes> ProgramTest::Files() const {
+  std::map<std::string, Bytes> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    if (entry.path().filename() != "ZQTool.log") {
+      files[entry.path().filename()] = test::ReadWholeFile(entry.path());
+    }
+  }
+  return files;
 }
 
 std::string ProgramTest::Log() const {

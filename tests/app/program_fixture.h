@@ -26,9 +26,15 @@ class ProgramTest : public testing::Test {
   // Steps of the script.
   void Choose(MenuChoice command) { script.ChooseMenu(command.menu, command.item); }
   void StartOperation(Operation operation);
-  void ExpectAlert(std::string part);  // and dismisses it
+  void WaitForAlert(std::string part);  // and leaves it up
+  void ExpectAlert(std::string part);   // and dismisses it
   void ExpectClean();
   void ExpectOpen(std::string structure, std::string dataFile, int32_t customers);
+  // What the main window says of the last operation, which must be this one.
+  void ExpectOutcome(std::string operation, std::function<void(std::string_view)> check);
+
+  // The content of every file in the folder but the log.
+  std::map<std::string, Bytes> Files() const;
 
   std::string Log() const;
 

@@ -24,6 +24,7 @@
 #include "selection/index/index.h"
 #include "shell/process/run_state.h"
 #include "shell/process/scheduler.h"
+#include "storage/access/data_access.h"
 #include "storage/access/index_requests.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_load.h"
@@ -502,7 +503,7 @@ TEST_F(ProgramTest, AQuitWhileIndexesAreBuiltStopsTheBuildWhichTheNextOpeningMak
   bool missing = false;
   script.CatchMoment(
       [&missing] {
-        if (!gDatabaseOpen) return false;
+        if (!DatabaseIsOpen()) return false;
         missing = (*TableFields(kCustomers))[1].Has(kFieldIndexMissing) ||
                   !IndexQueue().indexRequests.empty();
         return true;

@@ -141,25 +141,6 @@ class StopTest : public ProgramTest {
   static void PressEscape() { TbxPostKey(kEscapeKey); }
   static void PressQuitKey() { TbxPostKey('q', kCommandKey); }
   static void ClickCloseBox() { gFrameHooks.closeRequested(); }
-
-  void ExpectQuestion(std::string part) {
-    script.WaitUntil([] { return FindFormObjectRect(TbxFrontWindow(), "mess0").has_value(); },
-                     part);
-    script.Do([part] {
-      const Str255 text = GetDialogText(*GetWindowDialog(TbxFrontWindow()), "mess0");
-      EXPECT_THAT(text.ToString(), testing::HasSubstr(part));
-    });
-  }
-
-  std::map<std::string, Bytes> Files() const {
-    std::map<std::string, Bytes> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-      if (entry.path().filename() != "ZQTool.log") {
-        files[entry.path().filename()] = test::ReadWholeFile(entry.path());
-      }
-    }
-    return files;
-  }
 };
 
 TEST_F(StopTest, EscapeAtEveryHandOverOfARebuildOrACopyLeavesTheDatabaseAsItWas) {
@@ -219,7 +200,7 @@ TEST_F(StopTest, AStopOrAQuitWhileTheNewFilesAreSyncedLeavesTheDatabaseAsItWas) 
     for (void (*quit)() : {PressQuitKey, ClickCloseBox}) {
       operation.start();
       const auto quitting = DuringTheLastSync(quit);
-      ExpectQuestion("Stop the operation and quit?");
+      WaitForAlert("Stop the operation and quit?");
       script.Click("bOK");
       EXPECT_EQ(Run({structure}), 0);
       EXPECT_TRUE(Files() == before);
@@ -261,7 +242,7 @@ TEST_F(StopTest, TheQuitKeyDuringACopyAsksThenStopsAndQuits) {
   Choose(kCopyCommand);
   script.ChooseFile(folder / "Copy").ChooseFile(folder / "Data");
   AfterStage("Copying the records of Customers", PressQuitKey);
-  ExpectQuestion("Stop the operation and quit?");
+  WaitForAlert("Stop the operation and quit?");
   script.Screenshot("stop_and_quit").Click("bOK");
   EXPECT_EQ(Run({structure}), 0);
   EXPECT_TRUE(Files() == before);
@@ -273,7 +254,7 @@ TEST_F(StopTest, TheCloseBoxDuringARebuildAsksAndACancelLetsItFinish) {
   StartOperation(kRebuild);
   script.ChooseFile(folder / "Saved");
   AfterStage("Searching the data file", ClickCloseBox);
-  ExpectQuestion("Stop the operation and quit?");
+  WaitForAlert("Stop the operation and quit?");
   script.Click("bCancel");
   script.Do([] {
     ASSERT_TRUE(gLastOutcome);

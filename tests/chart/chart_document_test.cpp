@@ -6,6 +6,7 @@
 
 #include "chart/documents/chart_document.h"
 #include "chart/objects/chart_messages.h"
+#include "chart/objects/kind_registry.h"
 #include "chart/objects/object_drawing.h"
 #include "platform/graphics/picture.h"
 #include "platform/memory/byte_writer.h"
@@ -693,7 +694,8 @@ TEST(ChartDocument, RefusesChartDataThatDisagreesWithItself) {
   };
   const Case cases[] = {
       {"a 3D kind in a 2D record", [](ChartRecord& c) { c.kind = kChart3DLine; }},
-      {"a kind with no handler at all", [](ChartRecord& c) { c.kind = 9; }},
+      {"a kind with no handler at all",
+       [](ChartRecord& c) { c.kind = UnusedKindNumber(ChartFamily::kTwoDimensional); }},
       {"an integer array of 4-byte elements",
        [](ChartRecord& c) { c.seriesNames.elementSize = 4; }},
       {"an array of pictures", [](ChartRecord& c) { c.seriesNames.kind = 3; }},

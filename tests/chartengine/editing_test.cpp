@@ -2,6 +2,7 @@
 
 #include "chart/module/chart_globals.h"
 #include "chart/objects/chart_objects.h"
+#include "chart/objects/kind_registry.h"
 #include "chartengine/editing/chart_editing.h"
 #include "chart/view/coordinates.h"
 #include "chartengine/editing/graph_window.h"
@@ -25,7 +26,7 @@ TEST(ChartEditing, MenusAndPopupsMapKindsBothWays) {
   for (int16_t kind : {1, 2, 3, 4, 5, 6, 7, 8, 100, 103, 105})
     EXPECT_EQ(MapPopupItemToChartKind(MapChartKindToPopupItem(kind)), kind);
   EXPECT_EQ(MapPopupItemToChartKind(0), 0);
-  EXPECT_EQ(MapPopupItemToChartKind(15), 0);
+  EXPECT_EQ(MapPopupItemToChartKind(UnusedDefaultKindItem()), 0);
   EXPECT_EQ(MenuItemTo2DKind(5), kChartPicture);
   EXPECT_EQ(MenuItemTo3DKind(6), kChartSpike);
   EXPECT_EQ(Kind2DToMenuItem(kChartMarkers), 3);
@@ -43,7 +44,7 @@ TEST(ChartEditing, MenusAndPopupsMapKindsBothWays) {
     EXPECT_EQ(MenuItemTo2DKind(item), k2DMenu[item - 1]) << item;
     EXPECT_EQ(Kind2DToMenuItem(k2DMenu[item - 1]), item) << item;
   }
-  EXPECT_EQ(MenuItemTo2DKind(8), 0);
+  EXPECT_EQ(MenuItemTo2DKind(UnusedFamilyMenuItem(ChartFamily::kTwoDimensional)), 0);
   EXPECT_EQ(MenuItemTo3DKind(1), kChart3DColumn);
   EXPECT_EQ(Kind3DToMenuItem(kChartSpike), 6);
   EXPECT_EQ(Kind2DToMenuItem(kChartXYFromCategories), 0);

@@ -457,6 +457,15 @@ PROCESS_TEST(CopyTest, AFileCutBeforeItsAddressPagesIsNotTakenForOneWithoutTheir
       EXPECT_EQ(StructureInUse().structureName, "Sample.ZQB");
       user.errors.clear();
     }
+    // Where no record is whole, there is nothing to save, and the cut file stays in use.
+    if (std::ranges::all_of(whole, &Records::empty)) {
+      const auto before = FilesOnDisk();
+      EXPECT_EQ(SalvageIntoNewDataFile(), kErrNothingSaved);
+      EXPECT_TRUE(FilesOnDisk() == before);
+      EXPECT_EQ(DataFileInUse().dataFileName, "Sample.ZQD");
+      CloseAndEmptyFolder();
+      continue;
+    }
     ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);
     for (int table = 1; table <= TableCount(); ++table) {
       const Records kept = RecordsOf(table);

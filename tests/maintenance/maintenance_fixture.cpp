@@ -123,8 +123,8 @@ MaintenanceTest::Outcome MaintenanceTest::Verify(VerifyMode mode) {
   const size_t start = std::filesystem::file_size(folder / kLogName);
   user.alerts.clear();
   VerifyDataFile(mode);
-  // The log stays open until the next verify or the end of the test, so that Text gives the verdicts
-  // that name it.
+  // The log stays open until the next verify or the end of the test, so that Text gives the
+  // verdicts that name it.
 
   Outcome outcome{.alerts = user.alerts};
   const Bytes log = test::ReadWholeFile(folder / kLogName);
@@ -140,6 +140,11 @@ void MaintenanceTest::ExpectClean() {
   EXPECT_THAT(outcome.log, testing::IsEmpty());
   EXPECT_THAT(outcome.alerts, testing::ElementsAre(Text(maintenance_text::kVerdictClean)));
   EXPECT_THAT(user.ErrorCodes(), testing::IsEmpty());
+}
+
+// The user goes on with the repair that the alert announces, unless a test says otherwise.
+MaintenanceTest::MaintenanceTest() {
+  user.AlwaysAnswer("The damaged records will now be removed", {.accepted = true});
 }
 
 MaintenanceTest::~MaintenanceTest() { CloseLogFile(); }

@@ -19,6 +19,7 @@ std::string Describe(const SampleOptions& layout);
 
 class MaintenanceTest : public DatabaseTest {
  protected:
+  MaintenanceTest();
   ~MaintenanceTest() override;
 
   static constexpr int kCustomers = 1;

@@ -7,6 +7,7 @@
 #include "selection/sort/reorder.h"
 #include "shell/process/run_state.h"
 #include "storage/access/data_access.h"
+#include "storage/access/database_in_use.h"
 #include "storage/access/index_requests.h"
 #include "storage/access/name_rules.h"
 #include "storage/cache/flush.h"
@@ -44,9 +45,17 @@ class Opening : public DatabaseTest {
 
   void EditStructure(const std::function<void()>& edit) {
     const FileRef file = OpenResourceFileFromSpec(*TbxPathToFileSpec(StructurePath()));
-    const ScopedValue current(StructureInUse().structureResFile, file);
-    edit();
+    {
+      const ScopedResourceFile current(file);
+      edit();
+    }
     ASSERT_EQ(CloseResourceFile(file), kNoErr);
+  }
+
+  // Into the file that EditStructure has made current; the handle becomes the file's.
+  static Error AddToStructure(FourCC type, ResourceId id, ByteSpan data) {
+    const RawHandle handle = TbxNewHandleFrom(data);
+    return handle ? AddResource(handle, type, id) : kErrMemoryFull;
   }
 
   void PatchResource(FourCC type, ResourceId id, size_t offset, ByteSpan bytes) {
@@ -69,7 +78,7 @@ PROCESS_TEST(Opening, ASoundDatabaseOpensWithoutBeingChanged) {
   const Bytes structure = ReadWholeFile(StructurePath());
   questions.WillChoose(StructurePath());
   ASSERT_EQ(OpenStructureFile(""), kNoErr);
-  EXPECT_TRUE(gDatabaseOpen && !DataFileInUse().rebuildNeeded && FindsCustomer(20));
+  EXPECT_TRUE(DatabaseIsOpen() && !DataFileInUse().rebuildNeeded && FindsCustomer(20));
   EXPECT_EQ(TableName(3), "Products");
   EXPECT_EQ(IndexCount(), 8);
   EXPECT_EQ(RememberedStructureFile(*TbxPathToFileSpec(DataPath()))->name, "Sample.ZQB");
@@ -117,7 +126,7 @@ PROCESS_TEST(Opening, AStructureThatCannotBeUsedIsRefused) {
     const size_t told = user.errors.size() + user.alerts.size();
     EXPECT_EQ(Open(), fault.error) << fault.offset;
     EXPECT_EQ(user.errors.size() + user.alerts.size(), told + 1);
-    EXPECT_FALSE(gDatabaseOpen || TbxIsFileOpen("Sample.RSR", TbxGetVol()));
+    EXPECT_FALSE(DatabaseIsOpen() || TbxIsFileOpen("Sample.RSR", TbxGetVol()));
   }
 
   // Without its list of menu bars, read after the data file has been opened.
@@ -129,7 +138,7 @@ PROCESS_TEST(Opening, AStructureThatCannotBeUsedIsRefused) {
   EXPECT_EQ(Open(), kErrResNotFound);
   ASSERT_EQ(user.errors.size(), 1u);
   EXPECT_EQ(user.errors[0].errorClass, ErrorClassIndex::kConvertMenus);
-  EXPECT_FALSE(gDatabaseOpen || TbxIsFileOpen("Sample.RSR", TbxGetVol()) ||
+  EXPECT_FALSE(DatabaseIsOpen() || TbxIsFileOpen("Sample.RSR", TbxGetVol()) ||
                TbxIsFileOpen("Sample.ZQD", TbxGetVol()));
   EXPECT_EQ(ReadWholeFile(StructurePath()), withoutMenus);
   EXPECT_EQ(ReadWholeFile(DataPath()), data);
@@ -172,7 +181,7 @@ PROCESS_TEST(Opening, ADamagedStructureOrUnknownDataFileIsNamedWithWhatToDo) {
     ASSERT_EQ(user.alerts.size(), 1u);
     for (const std::string& part : said) EXPECT_THAT(user.alerts[0], testing::HasSubstr(part));
     EXPECT_TRUE(user.errors.empty());
-    EXPECT_FALSE(gDatabaseOpen);
+    EXPECT_FALSE(DatabaseIsOpen());
     EXPECT_EQ(ReadWholeFile(file), damaged);
   }
 }
@@ -192,7 +201,7 @@ PROCESS_TEST(Opening, AStructureOfTheOlderLayoutIsRefusedAndTheDialogComesBack) 
   EXPECT_THAT(user.alerts, ElementsAre(told, told));
   EXPECT_THAT(questions.asked, ElementsAre("structure", "structure"));
   EXPECT_TRUE(user.errors.empty());
-  EXPECT_FALSE(gDatabaseOpen);
+  EXPECT_FALSE(DatabaseIsOpen());
   EXPECT_EQ(ReadWholeFile(StructurePath()), older);
 }
 
@@ -303,6 +312,7 @@ PROCESS_TEST(Opening, AMissingSegmentIsAskedForUntilItIsFoundOrSkippedKnowingWha
   questions.WillPressExtraButton();
   ASSERT_EQ(Open(), kNoErr);
   EXPECT_TRUE(DataFileInUse().rebuildNeeded && !DataFileInUse().file->segments[2].IsOpen());
+  EXPECT_EQ(DatabaseInUse().Phase(), DatabasePhase::kRebuildNeeded);
   EXPECT_THAT(questions.skippedRecords, ElementsAre(inSecond, inSecond));
   Close();
 
@@ -369,7 +379,7 @@ PROCESS_TEST(Opening, ADescribedSegmentThatCannotBeOpenedRefusesTheOpening) {
     EXPECT_EQ(Open(), kErrOpenRefused);
   }
   EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrIo));
-  EXPECT_FALSE(gDatabaseOpen);
+  EXPECT_FALSE(DatabaseIsOpen());
   EXPECT_EQ(ReadWholeFile(DataPath()), first);
 }
 
@@ -377,9 +387,11 @@ PROCESS_TEST(Opening, ALostHeaderLeavesBareSegmentsThatAreNeverWritten) {
   Make({.segmentCount = 2, .damage = SampleDamage::kFileHeader});
   const Bytes first = ReadWholeFile(DataPath());
   const Bytes second = ReadWholeFile(folder / "Sample.ZQS");
+  // The segment that lies beside the first under its name is offered already.
   questions.editSegments = [this](SegmentPlan& plan) {
     EXPECT_FALSE(plan.Add(*TbxPathToFileSpec(DataPath())));
-    return plan.Add(*TbxPathToFileSpec(folder / "Sample.ZQS"));
+    EXPECT_FALSE(plan.Add(*TbxPathToFileSpec(folder / "Sample.ZQS")));
+    return plan.Entries().Count() == 2 && plan.Entries()[2].file.name == "Sample.ZQS";
   };
   ASSERT_EQ(Open(), kNoErr);
   EXPECT_TRUE(DataFileInUse().rebuildNeeded);
@@ -496,8 +508,12 @@ PROCESS_TEST(Opening, ClosingEmptiesWhatTheStructureAndTheDataFileHeldButTheirNa
     EXPECT_EQ(structure.structureName, "Sample.ZQB");
     EXPECT_TRUE(DataFileInUse().file && !DataFileInUse().rebuildNeeded);
     EXPECT_EQ(DataFileInUse().dataFileName, "Sample.ZQD");
+    EXPECT_EQ(DatabaseInUse().Phase(), DatabasePhase::kDataFileOpen);
+    EXPECT_TRUE(DatabaseIsOpen());
 
     Close();
+    EXPECT_EQ(DatabaseInUse().Phase(), DatabasePhase::kClosed);
+    EXPECT_FALSE(DatabaseIsOpen());
     EXPECT_EQ(structure.structureResFile, kNoResourceFile);
     EXPECT_EQ(structure.databaseResFile, kNoResFile);
     EXPECT_FALSE(structure.absentDatabaseResFile);
@@ -673,8 +689,8 @@ PROCESS_TEST(Opening, OlderMenusAreConvertedAndSettingsRead) {
     Bytes menus = Hex("fc17 0001 0000000000000000 0001 04 'File'");
     menus.resize(30 + 18 + 70 + 70);
     std::ranges::copy(Hex("04 'Quit'"), menus.begin() + 48);
-    ASSERT_EQ(AddStructureResource("MEZQ"_cc, 0, menus), kNoErr);
-    ASSERT_EQ(AddStructureResource("Sqob"_cc, 0, Hex("0100 3200 0200 6500 0900 0100")), kNoErr);
+    ASSERT_EQ(AddToStructure("MEZQ"_cc, 0, menus), kNoErr);
+    ASSERT_EQ(AddToStructure("Sqob"_cc, 0, Hex("0100 3200 0200 6500 0900 0100")), kNoErr);
   });
   ASSERT_EQ(Open(), kNoErr);
   ASSERT_EQ(StructureInUse().menuBars.size(), 1u);
@@ -702,7 +718,7 @@ PROCESS_TEST(Opening, OlderMenusThatCannotBeStoredLeaveTheStructureAsItWas) {
   EditStructure([] {
     Bytes menus = Hex("fc17 0001 0000000000000000 0001 04 'File'");
     menus.resize(30 + 18 + 70 + 70);
-    ASSERT_EQ(AddStructureResource("MEZQ"_cc, 0, menus), kNoErr);
+    ASSERT_EQ(AddToStructure("MEZQ"_cc, 0, menus), kNoErr);
   });
   const Bytes older = ReadWholeFile(StructurePath());
   {
@@ -715,7 +731,7 @@ PROCESS_TEST(Opening, OlderMenusThatCannotBeStoredLeaveTheStructureAsItWas) {
   }
   ASSERT_EQ(user.errors.size(), 1u);
   EXPECT_EQ(user.errors[0].errorClass, ErrorClassIndex::kConvertMenus);
-  EXPECT_FALSE(gDatabaseOpen || TbxIsFileOpen("Sample.ZQB", TbxGetVol()));
+  EXPECT_FALSE(DatabaseIsOpen() || TbxIsFileOpen("Sample.ZQB", TbxGetVol()));
   EXPECT_EQ(ReadWholeFile(StructurePath()), older);
 
   user.errors.clear();
@@ -734,7 +750,7 @@ PROCESS_TEST(Opening, OlderMenusWhoseBarIsRefusedLeaveNoMenuBehind) {
   EditStructure([&] {
     Bytes menus = Hex("fc17 0001 0000000000000000 0001 04 'File'");
     menus.resize(30 + 18 + 70 + 70);
-    ASSERT_EQ(AddStructureResource("MEZQ"_cc, 0, menus), kNoErr);
+    ASSERT_EQ(AddToStructure("MEZQ"_cc, 0, menus), kNoErr);
     const ScopedResourceFile current(StructureInUse().structureResFile);
     menusBefore = CountResourcesOfType("MENZ"_cc);
     // Negative ids, so that a free one is left for the conversion to draw.
@@ -748,7 +764,7 @@ PROCESS_TEST(Opening, OlderMenusWhoseBarIsRefusedLeaveNoMenuBehind) {
   EXPECT_EQ(Open(), kErrDirectoryFull);
   ASSERT_EQ(user.errors.size(), 1u);
   EXPECT_EQ(user.errors[0].errorClass, ErrorClassIndex::kConvertMenus);
-  EXPECT_FALSE(gDatabaseOpen || TbxIsFileOpen("Sample.ZQB", TbxGetVol()));
+  EXPECT_FALSE(DatabaseIsOpen() || TbxIsFileOpen("Sample.ZQB", TbxGetVol()));
   EXPECT_EQ(ReadWholeFile(StructurePath()), older);
   user.errors.clear();
   EditStructure([&] {

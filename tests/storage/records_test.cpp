@@ -734,7 +734,7 @@ PROCESS_TEST(Records, AFailedFlushIsReportedAndLosesNothing) {
       const Error error = FlushCache();
       if (!fault.Fired()) break;
       EXPECT_EQ(error, kErrDiskFull);
-      EXPECT_TRUE(gCacheDirty);
+      EXPECT_TRUE(FlushInUse().cacheDirty);
       if (first == 2) {
         EXPECT_EQ(StateByte(), 5);
       }
@@ -826,7 +826,7 @@ PROCESS_TEST(Records, APurgeFreesWhatItIsAskedForAndWritesWhatItDrops) {
   for (int32_t record = 0; record < kCount; ++record) {
     ASSERT_EQ(ChangeRecord(1, record, 2, Letters(50)), kNoErr);
   }
-  ASSERT_TRUE(gCacheDirty);
+  ASSERT_TRUE(FlushInUse().cacheDirty);
   PurgeCache(SIZE_MAX);
   EXPECT_TRUE(gCache.records.empty());
   EXPECT_EQ(addresses.Purge(), 0u)
@@ -888,12 +888,12 @@ PROCESS_TEST(Records, TheFlushProcessFlushesAtItsFirstLookPastTheInterval) {
   AddRecord(1, {FieldValue::Longint(5)});
   Scheduler().flushProcess = CreateProcess(FlushProcessMain, {}).ValueOr(kNoProcess);
   MakeFlushDue();
-  ASSERT_TRUE(YieldUntil([] { return !gCacheDirty; }));
+  ASSERT_TRUE(YieldUntil([] { return !FlushInUse().cacheDirty; }));
   const Ticks flushed = TbxPeekTickCount();  // up to two ticks late
   AddRecord(1, {FieldValue::Longint(6)});
   const auto dirtyAt = [&](Ticks after) {
     while (TbxPeekTickCount() < flushed + after) SleepTicks(1);
-    return gCacheDirty;
+    return FlushInUse().cacheDirty;
   };
   EXPECT_TRUE(dirtyAt(3601));
   EXPECT_FALSE(dirtyAt(3609));
@@ -908,15 +908,15 @@ PROCESS_TEST(Records, TheFlushProcessBuildsMissingIndexesAndFlushesAtItsInterval
   EXPECT_EQ(FindRecordByIndexedValue(FieldValue::Longint(2), 1, 1), 2);
   AddRecord(1, {FieldValue::Longint(5)});
   SleepTicks(2000);
-  EXPECT_TRUE(gCacheDirty);
+  EXPECT_TRUE(FlushInUse().cacheDirty);
   SleepTicks(2500);
-  EXPECT_FALSE(gCacheDirty);
+  EXPECT_FALSE(FlushInUse().cacheDirty);
   AddRecord(1, {FieldValue::Longint(6)});
   // The flush process is woken to end at once, not at the end of its sleep.
   const Ticks stopping = TbxPeekTickCount();
   StopFlushProcess();
   EXPECT_LT(TbxPeekTickCount() - stopping, 10u);
-  EXPECT_FALSE(gCacheDirty);
+  EXPECT_FALSE(FlushInUse().cacheDirty);
   EXPECT_EQ(Scheduler().flushProcess, kNoProcess);
 }
 

@@ -49,7 +49,7 @@ class StructureWriter {
     if (Error error = CreateEmptyStructure(where, options.order)) return error;
     const FileRef file = OpenResourceFileFromSpec(where);
     if (file == kNoResourceFile) return gResResult;
-    const ScopedValue current(StructureInUse().structureResFile, file);
+    const ScopedResourceFile current(file);
     AddTables(tables, options);
     AddUsers(options.password);
     Add("TPZQ"_cc, 0, {});
@@ -63,8 +63,10 @@ class StructureWriter {
   }
 
  private:
+  // Into the structure file, which is the current one; the handle becomes the file's.
   void Add(FourCC type, ResourceId id, ByteSpan data) {
-    KeepFirstError(error_, AddStructureResource(type, id, data));
+    const RawHandle handle = TbxNewHandleFrom(data);
+    KeepFirstError(error_, handle ? AddResource(handle, type, id) : kErrMemoryFull);
   }
 
   ResourceId AddFields(FieldArray fields) {

@@ -55,4 +55,24 @@ bool IsCreatableKind(int32_t kind) {
   return entry && entry->creatable;
 }
 
+int8_t UnusedKindNumber(ChartFamily family) {
+  const auto first = std::ranges::find(kKinds, family, &ChartKindEntry::family);
+  int8_t number = first->kind;
+  while (FindChartKind(number)) ++number;
+  return number;
+}
+
+int16_t UnusedFamilyMenuItem(ChartFamily family) {
+  int16_t last = 0;
+  for (const ChartKindEntry& entry : kKinds) {
+    if (entry.family == family) last = std::max(last, entry.familyMenuItem);
+  }
+  return static_cast<int16_t>(last + 1);
+}
+
+int16_t UnusedDefaultKindItem() {
+  return static_cast<int16_t>(
+      std::ranges::max(kKinds, {}, &ChartKindEntry::defaultKindItem).defaultKindItem + 1);
+}
+
 }  // namespace zq

@@ -31,4 +31,12 @@ bool IsTwoDimensionalKind(int32_t kind);
 bool IsThreeDimensionalKind(int32_t kind);
 bool IsCreatableKind(int32_t kind);
 
+// The first number above the family's first kind that is no kind; the first item past the family's
+// kind menu, and past the default-kind pop-up: numbers that stand for no kind, whatever kinds are
+// added.
+// Nothing here calls these: the tests ask them for a number that is no kind.
+int8_t UnusedKindNumber(ChartFamily family);
+int16_t UnusedFamilyMenuItem(ChartFamily family);
+int16_t UnusedDefaultKindItem();
+
 }  // namespace zq

@@ -29,8 +29,8 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/windows.h"
 #include "shell/process/process.h"
-#include "shell/process/run_state.h"
 #include "shell/windows/window_list.h"
+#include "storage/access/data_access.h"
 #include "storage/cache/flush.h"
 
 namespace zq {
@@ -72,7 +72,7 @@ void HandleKey(EntryContext& context) {
   EntryState& state = context.state;
   state.lastClickObject = nullptr;
   if (IsFlushKey(context.event)) {
-    if (gDatabaseOpen) MakeFlushDue();
+    if (DatabaseIsOpen()) MakeFlushDue();
   } else if (IsKeyForAnotherWindow(state)) {
     TbxSelectWindow(state.window);
   } else {

@@ -26,6 +26,7 @@
 #include "platform/ui/windows.h"
 #include "selection/records/selection.h"
 #include "shell/process/field_changes.h"
+#include "shell/process/run_state.h"
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
 #include "storage/access/record_errors.h"

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "foundation/files/volumes.h"
 #include "foundation/text/string_operations.h"
 #include "maintenance/data_file_filler.h"
 #include "maintenance/dialogs/operation_dialog.h"
@@ -17,6 +18,7 @@
 #include "storage/access/data_access.h"
 #include "storage/open/open_data_file.h"
 #include "storage/open/open_database.h"
+#include "storage/open/segment_plan.h"
 #include "storage/structure/structure_files.h"
 
 namespace zq {
@@ -64,6 +66,36 @@ Error SetOldFileAside(const FileSpec& old, std::string& newName) {
 
 namespace text = maintenance_text;
 
+// Files that lie beside the old data file under the names of its further segments, and yet are not
+// among its segments: what they hold is not saved, which the verdict says.
+std::vector<std::string> SegmentsLeftOut(const DataFile& old) {
+  std::vector<std::string> names;
+  if (old.segments.Count() == 0) return names;
+  const Segment& first = old.segments[1];
+  for (const FileSpec& file : FilesNamedAsSegmentsOf({first.name, first.volume})) {
+    const Str255 path = MakeFullPathName(file.name, file.volume);
+    const bool taken = std::ranges::any_of(old.segments, [&](const Segment& segment) {
+      return segment.IsOpen() && MakeFullPathName(segment.name, segment.volume) == path;
+    });
+    if (!taken) names.push_back(file.name.ToString());
+  }
+  return names;
+}
+
+// A file that can be trusted to hold no record is rebuilt into an empty one; any other that gives
+// nothing is left in use, since a file without records would only hide it.
+bool MayHoldRecords(const DataFile& file) {
+  return !file.trusted || std::ranges::any_of(file.tables, [](const DataTable& table) {
+    return table.recordCount > 0;
+  });
+}
+
+Error NothingSaved() {
+  RecordOutcome(text::kRebuildTitle, GetIndexedString(text::kNothingSaved).ToString());
+  ShowAlert(gLastOutcome->verdict);
+  return kErrNothingSaved;
+}
+
 // A failure before the new file is published leaves the database as it was.
 Error Failed(Error error, bool nothingChanged = true) {
   if (error == kErrUserCancelled) {
@@ -77,8 +109,8 @@ Error Failed(Error error, bool nothingChanged = true) {
 // Past the swap the new file is the open one, whatever else fails, and the verdict says what is
 // left to do. It names every file of the new data file and of the old one, whose further segments
 // keep their names beside the first one set aside, so that nobody deletes part of either.
-void RecordRebuilt(int32_t kept, const std::vector<std::string>& oldNames, Error setAsideError,
-                   Error indexError) {
+void RecordRebuilt(int32_t kept, const std::vector<std::string>& oldNames,
+                   const std::vector<std::string>& leftOut, Error setAsideError, Error indexError) {
   std::string verdict =
       CountText(kept, text::kRecordKeptIn, text::kRecordsKeptIn) + NamesInVerdict(DataFileNames());
   if (setAsideError) {
@@ -88,6 +120,10 @@ void RecordRebuilt(int32_t kept, const std::vector<std::string>& oldNames, Error
   } else {
     verdict += GetIndexedString(text::kOldFileIsNow).ToString() + NamesInVerdict(oldNames) + '.';
     if (oldNames.size() > 1) verdict += GetIndexedString(text::kFilesBelongTogether).ToString();
+  }
+  if (!leftOut.empty()) {
+    verdict += GetIndexedString(text::kSegmentsLeftOut).ToString() + NamesInVerdict(leftOut) +
+               GetIndexedString(text::kSegmentsLeftOutAdvice).ToString();
   }
   RecordOutcome(text::kRebuildTitle,
                 verdict + IndexesLeftToBuild(indexError) + PathNotRememberedNote());
@@ -103,9 +139,11 @@ Error SalvageIntoNewDataFile() {
   const FileSpec old{DataFileInUse().dataFileName, DataFileInUse().dataFileVolume};
   // Named before the new file is installed in its place.
   std::vector<std::string> oldNames = DataFileNames();
+  const std::vector<std::string> leftOut = SegmentsLeftOut(*DataFileInUse().file);
+  const bool mayHoldRecords = MayHoldRecords(*DataFileInUse().file);
   const auto created = [&] {
     const ScopedDefaultVolume offered(FolderToOffer(TbxGetVol()));
-    return CreateNewDataFile(DefaultDataFileName(StructureInUse().structureName, true),
+    return CreateNewDataFile(FreeRebuildDataFileName(StructureInUse().structureName, TbxGetVol()),
                              *DataFileInUse().file);
   }();
   if (!created) return Failed(created.GetError());
@@ -114,6 +152,10 @@ Error SalvageIntoNewDataFile() {
   // Until the new file is published, a stop deletes it and leaves the database as it was.
   Salvage salvage(*DataFileInUse().file, *made.file);
   Error error = salvage.Run();
+  if (!error && salvage.Kept() == 0 && mayHoldRecords) {
+    operation.reset();
+    return NothingSaved();
+  }
   if (!error) error = WriteOutUnlessStopped(made.Name().name, [&] { return made.WriteOut(); });
   // The indexes are built while the file still has its working name, so that a death on the way
   // leaves no file of that name that lacks them. A failure of theirs is told once it has its name.
@@ -135,7 +177,7 @@ Error SalvageIntoNewDataFile() {
   ReportNewFileError(setAsideError, old.name);
   if (oldNames.empty()) oldNames.push_back(setAside);
   oldNames.front() = setAside;
-  RecordRebuilt(salvage.Kept(), oldNames, setAsideError, indexError);
+  RecordRebuilt(salvage.Kept(), oldNames, leftOut, setAsideError, indexError);
   return setAsideError ? setAsideError : indexError;
 }
 

@@ -82,7 +82,10 @@ void Repair(DataFile& file, const DamageList& damage, bool distrustsIndexes) {
     return ReportNamedError(ErrorClassIndex::kWriteNewFile, kErrFileLocked,
                             DataFileInUse().dataFileName);
   }
-  Tell(text::kVerdictRepairing);
+  // Escape, as at every question, cancels.
+  if (!ConfirmAlert(VerdictText(text::kVerdictRepairing, IsLogOpen()))) {
+    return RecordOutcome(text::kRepairTitle, GetIndexedString(text::kRepairCancelled).ToString());
+  }
   FinishOperationAlone();
   for (DataIndex& index : file.indexes) index.markedForRebuild |= distrustsIndexes;
   Error error = RepairDamagedItems(file, damage);

@@ -17,6 +17,7 @@
 #include "shell/reporting/errors.h"
 #include "shell/reporting/progress_note.h"
 #include "storage/access/data_access.h"
+#include "storage/access/database_in_use.h"
 #include "storage/access/engine_locks.h"
 #include "storage/access/index_requests.h"
 #include "storage/cache/flush.h"
@@ -89,8 +90,7 @@ class IndexBuild : Pinned {
   IndexBuildState& Begin() {
     // A save that is under way may not know of the index yet, so it has to end first.
     const ScopedDatabaseLock noSaves;
-    IndexQueue().building = path_;
-    IndexQueue().cancelBuilding = false;
+    DatabaseInUse().BeginIndexBuild(path_);
     DataFileInUse().file->indexes[index_].incomplete = true;
     MarkIndexDirty(index_);
     IndexState().build = {.index = index_, .pending = {}};
@@ -100,7 +100,7 @@ class IndexBuild : Pinned {
   Error Finish(Error error) {
     if (!error) meter_.Done();
     IndexState().build.reset();
-    IndexQueue().building.reset();
+    DatabaseInUse().EndIndexBuild();
     DataFileInUse().file->indexes[index_].incomplete = error != kNoErr;
     MarkIndexDirty(index_);
     return error;

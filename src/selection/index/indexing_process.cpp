@@ -6,6 +6,7 @@
 #include "shell/reporting/errors.h"
 #include "shell/windows/program_window.h"
 #include "storage/access/data_access.h"
+#include "storage/access/database_in_use.h"
 #include "storage/access/index_requests.h"
 #include "storage/open/open_database.h"
 #include "storage/structure/structure_files.h"
@@ -122,16 +123,13 @@ Error ServeIndexRequests() {
     const ScopedValue serving(IndexState().servingRequests, true);
 
     // The request stays in the queue, as taken, so that those who wait see that work remains.
-    const IndexRequest request = IndexQueue().indexRequests.front();
-    IndexQueue().indexRequests.front().kind = IndexRequest::Kind::kTaken;
+    const IndexRequest request = DatabaseInUse().TakeFirstIndexRequest();
     if (request.kind == IndexRequest::Kind::kDelete) {
       KeepFirstError(error, ServeDeletion(request.index));
     } else if (request.kind == IndexRequest::Kind::kBuild) {
       KeepFirstError(error, ServeBuild(request.path));
     }
-    std::erase_if(IndexQueue().indexRequests, [](const IndexRequest& queued) {
-      return queued.kind == IndexRequest::Kind::kTaken;
-    });
+    DatabaseInUse().DropTakenIndexRequests();
     if (IndexQueue().indexRequests.empty() || gCurrentProcess->abortRequested())
       gStopAllIndexing = false;
   }

@@ -7,8 +7,6 @@
 
 namespace zq {
 
-inline bool gDatabaseOpen = false;
-
 // The main event loop ends after the current event.
 inline bool gLoopExit = false;
 // The coming quit is a restart, in which the user chooses another database.

@@ -20,6 +20,7 @@
 #include "shell/settings/font_settings.h"
 #include "shell/windows/window_list.h"
 #include "storage/access/data_access.h"
+#include "storage/access/database_in_use.h"
 #include "storage/access/index_requests.h"
 #include "storage/access/journal.h"
 #include "storage/access/transactions.h"
@@ -169,7 +170,8 @@ void BackupLaunchProcess() {
   gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
   YieldProcess();
   const ScopeExit end(EndBackupProcess);
-  const ScopedValue indexing(IndexQueue().paused, true);
+  const bool wasPaused = DatabaseInUse().PauseIndexing(true);
+  const ScopeExit resume([wasPaused] { DatabaseInUse().PauseIndexing(wasPaused); });
   const ScopedValue transactions(gTransactionsHeld, true);
   gBackupInProgress = true;
   if (!WaitForBackupTime()) return;

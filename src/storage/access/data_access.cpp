@@ -3,6 +3,7 @@
 #include "foundation/memory/byte_blocks.h"
 #include "foundation/memory/handles.h"
 #include "shell/reporting/errors.h"
+#include "storage/access/database_in_use.h"
 #include "storage/access/journal.h"
 #include "storage/access/record_errors.h"
 #include "storage/cache/cache_contents.h"
@@ -21,7 +22,7 @@ constexpr AddressEntry kFailedEntry{kAddressLookupFailed, 0};
 Error NoteOutcome(Error error) { return RecordLayerError(error); }
 
 Error NoteChange(Error error) {
-  if (!error) gCacheDirty = true;
+  DatabaseInUse().NoteCacheChanged(!error);
   return NoteOutcome(error);
 }
 
@@ -39,7 +40,7 @@ BlockAddress AllocateDataBlocks(int32_t size, int segment) {
   const Error error = address.GetError();
   // What to do about a lack of room is the caller's decision.
   if (error && error != kErrDiskFull) ReportLanguageError(ErrorClassIndex::kAllocateBlocks, error);
-  gCacheDirty |= address.Ok();
+  DatabaseInUse().NoteCacheChanged(address.Ok());
   gLayerError = error;
   return address.ValueOr(kNoAddress);
 }
@@ -48,7 +49,7 @@ Error FreeDataBlocks(BlockAddress address, int32_t length) {
   if (InTransaction()) return kNoErr;
   const Error error = DataFileInUse().file->Free(address, length);
   if (error) ReportLanguageError(ErrorClassIndex::kAllocateBlocks, error);
-  gCacheDirty |= !error;
+  DatabaseInUse().NoteCacheChanged(!error);
   return RecordLayerError(error);
 }
 
@@ -112,7 +113,7 @@ Error DeleteIndexStorage(int index) {
     return NoteOutcome(written.GetError());
   }
   UncacheIndexPages(index);
-  gCacheDirty = true;
+  DatabaseInUse().NoteCacheChanged();
   // Tables that lead outside the file are the usual reason for deleting an index.
   Error error = DataFileInUse().file->DeleteIndex(index);
   if (error == kErrEndOfFile) error = kNoErr;
@@ -120,10 +121,11 @@ Error DeleteIndexStorage(int index) {
   return NoteOutcome(error);
 }
 
-void MarkTableDirty(int /*table*/) { gCacheDirty = true; }
+void MarkTableDirty(int /*table*/) { DatabaseInUse().NoteCacheChanged(); }
 
 void MarkIndexDirty(int index) {
-  DataFileInUse().file->indexes[index].changed = gCacheDirty = true;
+  DataFileInUse().file->indexes[index].changed = true;
+  DatabaseInUse().NoteCacheChanged();
 }
 
 Error WriteTableList() { return RecordLayerError(DataFileInUse().file->WriteTableList()); }

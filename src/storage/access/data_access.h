@@ -7,9 +7,9 @@
 
 namespace zq {
 
-// The open data file, reached through DataFileInUse(). InstallDataFile alone puts a file in or
-// takes it out, and sets the rest with it; an opening names the file that it tries, for its
-// reports.
+// The open data file, read through DataFileInUse(); its owner is the open database
+// (storage/access/database_in_use.h), whose InstallDataFile alone puts a file in or takes it out,
+// and sets the rest with it; an opening names the file that it tries, for its reports.
 //   file           null while no data file is open
 //   rebuildNeeded  the file's structures cannot be trusted: its segments can be read, and nothing
 //                  is written to it. Never set while no file is open.
@@ -21,10 +21,10 @@ struct OpenDataFileState {
   Str255 dataFileName;
   VolumeRef dataFileVolume = VolumeRef::kDefault;
 };
-inline OpenDataFileState& DataFileInUse() {
-  static OpenDataFileState state;
-  return state;
-}
+const OpenDataFileState& DataFileInUse();
+
+// A database has been opened whole, and is not closing.
+bool DatabaseIsOpen();
 
 // kNoAddress when there is no room. Inside a transaction nothing is allocated or freed, unless
 // `segment` is kFirstSegmentRegardless.

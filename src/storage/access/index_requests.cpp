@@ -2,6 +2,7 @@
 
 #include "shell/process/scheduler.h"
 #include "storage/access/data_access.h"
+#include "storage/access/database_in_use.h"
 #include "storage/cache/flush.h"
 #include "storage/records/record_upkeep.h"
 #include "storage/structure/structure.h"
@@ -13,10 +14,7 @@ constexpr int32_t kIndexingStackSize = 16384;
 
 bool gServedByCaller = false;
 
-void Queue(IndexRequest request) {
-  if (std::ranges::count(IndexQueue().indexRequests, request) == 0)
-    IndexQueue().indexRequests.push_back(std::move(request));
-}
+void Queue(IndexRequest request) { DatabaseInUse().QueueIndexRequest(std::move(request)); }
 
 bool IsIndexingProcessRunning() {
   const ProcessRecord* process = ProcessByNumber(Scheduler().indexingProcess);
@@ -59,9 +57,9 @@ void QueueIndexRebuildsOfTable(int table) {
 void CancelIndexBuildsForField(const FieldArray& fields, int field) {
   for (const KeyPath& path : PathsToField(fields, field)) {
     if (IndexQueue().building == path) {
-      IndexQueue().cancelBuilding = true;
+      DatabaseInUse().CancelIndexBuild();
     } else {
-      std::erase(IndexQueue().indexRequests, IndexRequest{.path = path});
+      DatabaseInUse().WithdrawIndexRequest(IndexRequest{.path = path});
     }
   }
 }

@@ -21,7 +21,7 @@ struct IndexRequest {
   bool operator==(const IndexRequest&) const = default;
 };
 
-// Reached through IndexQueue().
+// Read through IndexQueue(); its owner is the open database (storage/access/database_in_use.h).
 //   indexRequests   in the order they were queued, each at most once; emptied when a data file is
 //                   installed or taken out (InstallDataFile) and when indexing stops for a quit
 //   paused          while set, the indexing process waits and builds nothing (a backup runs)
@@ -33,10 +33,7 @@ struct IndexQueueState {
   std::optional<KeyPath> building;
   bool cancelBuilding = false;
 };
-inline IndexQueueState& IndexQueue() {
-  static IndexQueueState state;
-  return state;
-}
+const IndexQueueState& IndexQueue();
 
 // A request that is in the queue already is not added again.
 void QueueIndexBuildsForField(const FieldArray& fields, int field);

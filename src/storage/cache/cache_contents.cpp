@@ -2,6 +2,7 @@
 
 #include "foundation/text/date_record.h"
 #include "storage/access/data_access.h"
+#include "storage/access/database_in_use.h"
 #include "storage/access/engine_locks.h"
 #include "storage/cache/flush.h"
 #include "storage/file/block_runs.h"
@@ -42,7 +43,8 @@ size_t DropCleanItems(size_t wanted) {
 // Items that cannot be written stay dirty, and the next flush reports why.
 size_t PurgeItems(size_t wanted) {
   const size_t freed = DropCleanItems(wanted);
-  if (freed >= wanted || !gCacheDirty || !DataFileInUse().file || !WriteCachedItems()) return freed;
+  if (freed >= wanted || !FlushInUse().cacheDirty || !DataFileInUse().file || !WriteCachedItems())
+    return freed;
   return freed + DropCleanItems(wanted - freed);
 }
 
@@ -78,7 +80,7 @@ void CacheRecordShared(int32_t record, int table, RecordImage image) {
     UncacheRecordShared(record, table);
   }
   MakeRoom();
-  gCacheDirty |= image.dirty;
+  DatabaseInUse().NoteCacheChanged(image.dirty);
   gCache.size += SizeOf(image);
   gCache.records.emplace(CacheContents::Key{table, record}, std::move(image));
 }
@@ -118,7 +120,7 @@ std::shared_ptr<CachedIndexPage> TouchCachedIndexPage(int32_t page, int index) {
 }
 
 void CacheIndexPage(int32_t page, int index, std::shared_ptr<CachedIndexPage> contents) {
-  gCacheDirty |= contents->toBeWritten;
+  DatabaseInUse().NoteCacheChanged(contents->toBeWritten);
   CacheContents::Page& entry = gCache.pages[{index, page}];
   gCache.size -= entry.size;
   entry.size = contents->MemorySize() + kItemOverhead;
@@ -205,7 +207,7 @@ void AbandonHeldIndexes() {
 
 void DiscardCache() {
   gCache = {};
-  gCacheDirty = false;
+  DatabaseInUse().NoteCacheClean();
 }
 
 }  // namespace zq

@@ -10,6 +10,7 @@
 #include "shell/settings/memory_settings.h"
 #include "shell/windows/program_window.h"
 #include "storage/access/data_access.h"
+#include "storage/access/database_in_use.h"
 #include "storage/access/engine_locks.h"
 #include "storage/access/index_requests.h"
 #include "storage/access/journal.h"
@@ -32,10 +33,6 @@ constexpr uint32_t kSleepTicks = 600;
 constexpr size_t kErasedBytes = 4;  // the marker and the checksum
 constexpr int32_t kResourcePurgeExtra = 2500;
 constexpr int16_t kLowMemoryDialog = 900;
-
-Ticks gLastFlushTick = 0;
-bool gFlushDue = false;
-bool gFlushMayEnd = false;
 
 Error Release(DataFile& file, const CacheContents::VacatedPlace& vacated) {
   const auto [address, length] = vacated.place;
@@ -72,18 +69,19 @@ Error FlushPass() {
   if (Error error = file.Sync()) return error;
   if (Error error = file.WriteDataFileStateWord(OperationState::kNone)) return error;
   if (Error error = file.Sync()) return error;
-  gCacheDirty = false;
+  DatabaseInUse().NoteCacheClean();
   gCache.pendingBytes = 0;
   return kNoErr;
 }
 
 bool HasWorkToFlush() {
-  return gCacheDirty && DataFileInUse().file && !DataFileInUse().rebuildNeeded;
+  return FlushInUse().cacheDirty && DatabaseInUse().Phase() == DatabasePhase::kDataFileOpen;
 }
 
 bool IsFlushDue() {
   const Ticks interval = std::max<Ticks>(gTableAccess.flushInterval, kLeastFlushInterval);
-  return gFlushDue || gQuitRequested || TbxPeekTickCount() - gLastFlushTick > interval;
+  return FlushInUse().due || gQuitRequested ||
+         TbxPeekTickCount() - FlushInUse().lastTick > interval;
 }
 
 }  // namespace
@@ -96,11 +94,11 @@ Error FlushCache() {
     YieldProcess();
     error = HasWorkToFlush() ? FlushPass() : kNoErr;
   }
-  gLastFlushTick = TbxPeekTickCount();
+  DatabaseInUse().NoteFlushTime(TbxPeekTickCount());
   // While the program quits the last steps try again, and a failure that the user has been told
   // of is not told again.
-  const bool told = gQuitRequested && gLastFlushError == error;
-  gLastFlushError = error;
+  const bool told = gQuitRequested && FlushInUse().lastError == error;
+  DatabaseInUse().NoteFlushResult(error);
   if (!error) {
     IgnoreError(WriteJournalEntry(JournalOperation::kFlushEnds));
   } else if (error != kErrFileBusy && !told) {
@@ -113,17 +111,18 @@ Error FlushCache() {
 void FlushProcessMain() {
   gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
   gCurrentWindow = nullptr;
-  gFlushMayEnd = false;
-  gLastFlushTick = TbxPeekTickCount();
+  DatabaseInUse().LetFlushProcessEnd(false);
+  DatabaseInUse().NoteFlushTime(TbxPeekTickCount());
   YieldProcess();
-  while (!gFlushMayEnd) {
+  while (!FlushInUse().mayEnd) {
     // While the program quits this runs at every pass, and a failure is told only once.
-    if (gDatabaseOpen && IsFlushDue() && !(gQuitRequested && gLastFlushError)) {
-      gFlushDue = false;
-      gLastFlushTick = TbxPeekTickCount();
+    if (DatabaseIsOpen() && IsFlushDue() && !(gQuitRequested && FlushInUse().lastError)) {
+      DatabaseInUse().MakeFlushDue(false);
+      DatabaseInUse().NoteFlushTime(TbxPeekTickCount());
       IgnoreError(FlushCache());
     }
-    if (gDatabaseOpen && !gQuitRequested && !DataFileInUse().rebuildNeeded) StartIndexingIfNeeded();
+    if (DatabaseIsOpen() && !gQuitRequested && !DataFileInUse().rebuildNeeded)
+      StartIndexingIfNeeded();
     SetProcessWakeTime(gCurrentProcessNumber, kSleepTicks);
     YieldProcess();
   }
@@ -131,12 +130,12 @@ void FlushProcessMain() {
 }
 
 void MakeFlushDue() {
-  gFlushDue = true;
+  DatabaseInUse().MakeFlushDue(true);
   SetProcessWakeTime(Scheduler().flushProcess, 0);
 }
 
 void StopFlushProcess() {
-  gFlushMayEnd = true;
+  DatabaseInUse().LetFlushProcessEnd(true);
   while (Scheduler().flushProcess != kNoProcess &&
          Scheduler().flushProcess != gCurrentProcessNumber) {
     ProcessRecord* process = ProcessByNumber(Scheduler().flushProcess);

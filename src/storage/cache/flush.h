@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/system/clock.h"
 #include "platform/system/error.h"
 #include "storage/access/data_access.h"
 
@@ -10,8 +11,20 @@
 
 namespace zq {
 
-inline bool gCacheDirty = false;  // something may wait to be written
-inline Error gLastFlushError = kNoErr;
+// Read through FlushInUse(); its owner is the open database (storage/access/database_in_use.h).
+//   cacheDirty  something may wait to be written; never set while no data file is open
+//   lastError   what the last flush gave; kNoErr again once the database is closed
+//   lastTick    when the last flush ended, or the flush process last started one
+//   due         the flush process is to flush at its next turn, whatever the interval
+//   mayEnd      the flush process is to end at its next turn
+struct FlushState {
+  bool cacheDirty = false;
+  Error lastError = kNoErr;
+  Ticks lastTick = 0;
+  bool due = false;
+  bool mayEnd = false;
+};
+const FlushState& FlushInUse();
 
 // Writes everything that waits, and syncs. It runs in the calling process, so that a process that
 // needs the data on disk does not wait for the flush process; it yields only to let others release

@@ -3,6 +3,7 @@
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
 #include "storage/access/data_access.h"
+#include "storage/access/database_in_use.h"
 #include "storage/access/index_requests.h"
 #include "storage/cache/flush.h"
 #include "storage/file/data_file_setup.h"
@@ -20,6 +21,7 @@ namespace zq {
 namespace {
 
 constexpr int kMaxWorkingNames = 100;
+constexpr int kMostRebuildNames = 100;  // "_2" to "_100"
 constexpr int32_t kKilobyte = 1 << 10;
 constexpr int64_t kMegabyte = 1 << 20;
 // Kept free at the end of a spilling file's first segment for its segment table, which moves as it
@@ -74,14 +76,46 @@ FileSpec SpilledSegmentName(const FileSpec& first, int number) {
   return {DefaultSegmentName(first.name, number), first.volume};
 }
 
+// What keeps a file from being spilled into, if anything.
+enum class SpillBar { kNone, kPathTooLong, kFileOfOpenDatabase, kSegmentOfItsOwn };
+
 // Neither a file of the open database nor one of `names`, and with a path that a segment table
 // can hold.
-bool CanBeSpilledInto(const FileSpec& file, std::span<const FileSpec> names) {
+SpillBar WhatBarsSpillingInto(const FileSpec& file, std::span<const FileSpec> names) {
   const Str255 path = MakeFullPathName(file.name, file.volume);
-  if (path.empty() || IsFileOfOpenDatabase(file)) return false;
-  return std::ranges::none_of(names, [&](const FileSpec& name) {
+  if (path.empty()) return SpillBar::kPathTooLong;
+  if (IsFileOfOpenDatabase(file)) return SpillBar::kFileOfOpenDatabase;
+  const bool own = std::ranges::any_of(names, [&](const FileSpec& name) {
     return MakeFullPathName(name.name, name.volume) == path;
   });
+  return own ? SpillBar::kSegmentOfItsOwn : SpillBar::kNone;
+}
+
+bool CanBeSpilledInto(const FileSpec& file, std::span<const FileSpec> names) {
+  return WhatBarsSpillingInto(file, names) == SpillBar::kNone;
+}
+
+// The file of the open database that has this name, as the user knows it.
+std::string NameHolder(const FileSpec& file) {
+  const Str255 path = MakeFullPathName(file.name, file.volume);
+  if (const DataFile* open = DataFileInUse().file.get()) {
+    for (const Segment& segment : open->segments) {
+      if (segment.IsOpen() && MakeFullPathName(segment.name, segment.volume) == path) {
+        return GetIndexedString(kTakenBySegmentText).ToString() + std::to_string(segment.number) +
+               GetIndexedString(kOfOpenDataFileText).ToString();
+      }
+    }
+  }
+  return GetIndexedString(kTakenByOpenDatabaseText).ToString();
+}
+
+// A name that is taken is no matter of size or path, and is told as what it is.
+void TellNameTaken(const FileSpec& next, SpillBar bar) {
+  ShowAlert(GetIndexedString(kNextSegmentNameText).ToString() + next.name.ToString() +
+            (bar == SpillBar::kFileOfOpenDatabase
+                 ? NameHolder(next)
+                 : GetIndexedString(kTakenByNewSegmentText).ToString()) +
+            GetIndexedString(kNameTakenAdviceText).ToString());
 }
 
 // Whether the planned segments, and those that the file can spill into, hold about as much as the
@@ -96,10 +130,15 @@ bool HoldsTheOriginal(const SegmentPlan& plan, const Layout& layout) {
   std::string reason;
   for (int number = plan.Entries().Count() + 1; room < layout.bytes; ++number) {
     const FileSpec next = SpilledSegmentName(names.front(), number);
+    const SpillBar bar =
+        number > kMaxSegments ? SpillBar::kNone : WhatBarsSpillingInto(next, names);
     if (number > kMaxSegments) {
       reason = GetIndexedString(kTooManySegmentsText).ToString();
-    } else if (!CanBeSpilledInto(next, names)) {
+    } else if (bar == SpillBar::kPathTooLong) {
       reason = GetIndexedString(kNoFurtherSegmentText).ToString() + next.name.ToString() + '.';
+    } else if (bar != SpillBar::kNone) {
+      TellNameTaken(next, bar);
+      return false;
     }
     if (!reason.empty()) {
       ShowAlert(GetIndexedString(kSegmentsTooSmallText).ToString() +
@@ -196,6 +235,15 @@ Str255 DefaultDataFileName(std::string_view structureName, bool forRebuild) {
   return StripShortExtension(structureName).ToString() + (forRebuild ? "_2.ZQD" : ".ZQD");
 }
 
+Str255 FreeRebuildDataFileName(std::string_view structureName, VolumeRef folder) {
+  const std::string base = StripShortExtension(structureName).ToString() + '_';
+  for (int number = 2; number <= kMostRebuildNames; ++number) {
+    const FileSpec file{base + std::to_string(number) + ".ZQD", folder};
+    if (!TbxGetFInfo(file.name, file.volume) && !IsFileOfOpenDatabase(file)) return file.name;
+  }
+  return DefaultDataFileName(structureName, true);
+}
+
 NewDataFile::NewDataFile(std::unique_ptr<DataFile> made, std::vector<FileSpec> names,
                          std::vector<int32_t> limits)
     : file(std::move(made)), files_(std::make_shared<Files>()), made_(file.get()) {
@@ -216,7 +264,6 @@ NewDataFile::~NewDataFile() {
     // What was built on the new file goes with it: the structure's fields are linked to the old
     // file's indexes again, as the opening of a file that can be trusted links them, and what the
     // structure file stores of the links was never changed.
-    StructureInUse().fieldLinksHeld = false;
     file = InstallDataFile(std::move(setAside_));
     if (DataFileInUse().file && !DataFileInUse().rebuildNeeded) LinkIndexesToFields();
   }
@@ -250,13 +297,13 @@ Error NewDataFile::WriteOut() {
 }
 
 void NewDataFile::Install() {
-  std::unique_ptr<DataFile> previous = InstallDataFile(std::move(file));
-  if (files_->published) return;
-  setAside_ = std::move(previous);
   // What is built on the open file from now on is to be written out before the file is named, and
   // the fields' links to its indexes are stored only then.
+  std::unique_ptr<DataFile> previous =
+      InstallDataFile(std::move(file), files_->published ? FieldLinks::kStored : FieldLinks::kHeld);
+  if (files_->published) return;
+  setAside_ = std::move(previous);
   writtenOut_ = false;
-  StructureInUse().fieldLinksHeld = true;
 }
 
 Error NewDataFile::Publish() {
@@ -277,7 +324,7 @@ Error NewDataFile::Publish() {
   if (Error error = StampDataFile(Name())) return error;
   if (!setAside_) return kNoErr;
   setAside_.reset();
-  StructureInUse().fieldLinksHeld = false;
+  DatabaseInUse().StoreFieldLinks();
   // The links are worked out at each open, so a structure that cannot be written can do without.
   IgnoreError(WriteAllFieldArrays());
   return kNoErr;
@@ -319,7 +366,7 @@ bool AddSegmentsToDataFile() {
   }
   Error error = file.Sync();
   if (!error) error = file.WriteSegmentTable();
-  gCacheDirty = true;
+  DatabaseInUse().NoteCacheChanged();
   if (!error) return file.segments.Count() > oldCount;
 
   if (error == kErrDiskFull) {

@@ -7,6 +7,7 @@
 #include "shell/reporting/errors.h"
 #include "shell/reporting/progress.h"
 #include "storage/access/data_access.h"
+#include "storage/access/database_in_use.h"
 #include "storage/access/index_requests.h"
 #include "storage/cache/flush.h"
 #include "storage/file/data_file_setup.h"
@@ -260,7 +261,7 @@ class DataFileOpener {
 }  // namespace
 
 Error OpenDataFile(const FileSpec& file, bool& reindex) {
-  DataFileInUse().dataFileName = file.name;
+  DatabaseInUse().NameDataFileTried(file.name);
   DataFileOpener opener;
   if (Error error = opener.Run(file)) return error;
   InstallDataFile(opener.TakeFile());
@@ -286,21 +287,13 @@ Error LocateDataFile(bool& reindex) {
   return kNoErr;
 }
 
-std::unique_ptr<DataFile> InstallDataFile(std::unique_ptr<DataFile> file) {
+std::unique_ptr<DataFile> InstallDataFile(std::unique_ptr<DataFile> file, FieldLinks links) {
   gRoomOffer = {.mayAdd = UserInStructureGroup, .add = [] {
                   if (AddSegmentsToDataFile()) MakeFlushDue();
                 }};
   ReleaseTablesOfAllProcesses();
   DiscardCache();
-  IndexQueue().indexRequests.clear();
-  OpenDataFileState& open = DataFileInUse();
-  std::swap(open.file, file);
-  open.rebuildNeeded = open.file && !open.file->trusted;
-  if (open.file) {
-    open.dataFileName = open.file->segments[1].name;
-    open.dataFileVolume = open.file->segments[1].volume;
-  }
-  return file;
+  return DatabaseInUse().InstallDataFile(std::move(file), links);
 }
 
 Error ExtendDataFileTables() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/access/data_access.h"
+#include "storage/access/database_in_use.h"
 #include "storage/file/data_file.h"
 
 // Finding, opening and creating the data file of the open structure, with the user's help.
@@ -28,6 +29,9 @@ Error RememberDataFilePath(const std::optional<FileSpec>& dataFile);
 
 // The structure's name with the data file's extension; for a rebuild, with "_2" before it.
 Str255 DefaultDataFileName(std::string_view structureName, bool forRebuild = false);
+// The name that a rebuild offers in `folder`: the default one unless a file has it, as the open
+// data file does after an earlier rebuild; then "_3", "_4"... in place of "_2".
+Str255 FreeRebuildDataFileName(std::string_view structureName, VolumeRef folder);
 
 // A data file that is being made. Its files have working names until Publish(), so nothing half
 // made ever bears the chosen name, and a file that is to be replaced stays whole meanwhile. Unless
@@ -77,9 +81,10 @@ Result<std::unique_ptr<NewDataFile>> CreateNewDataFile(std::string_view defaultN
                                                        const DataFile& original);
 
 // Makes a file the open one, in place of any other, which is given back unwritten (and closes
-// unless it is kept). Drops the cache and each process's current records, and clears
-// DataFileInUse().rebuildNeeded.
-std::unique_ptr<DataFile> InstallDataFile(std::unique_ptr<DataFile> file);
+// unless it is kept). Drops the cache and each process's current records, and sets
+// DataFileInUse().rebuildNeeded by whether the file can be trusted.
+std::unique_ptr<DataFile> InstallDataFile(std::unique_ptr<DataFile> file,
+                                          FieldLinks links = FieldLinks::kStored);
 
 // Lets the user add segments to the open data file, and records them. True when any was added.
 bool AddSegmentsToDataFile();

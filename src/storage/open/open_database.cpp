@@ -9,13 +9,13 @@
 #include "platform/resources/resource_errors.h"
 #include "shell/appearance/appearance.h"
 #include "shell/offscreen.h"
-#include "shell/process/run_state.h"
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
 #include "shell/settings/font_settings.h"
 #include "shell/settings/memory_settings.h"
 #include "shell/settings/program_settings.h"
 #include "storage/access/data_access.h"
+#include "storage/access/database_in_use.h"
 #include "storage/access/engine_locks.h"
 #include "storage/cache/flush.h"
 #include "storage/open/open_data_file.h"
@@ -126,34 +126,41 @@ Result<StructureFiles> ChooseAndOpenStructureFiles() {
   return kErrOpenCancelled;
 }
 
-void UseStructureFiles(const StructureFiles& files) {
-  OpenStructureState& open = StructureInUse();
-  open = OpenStructureState{.structureName = files.where.name,
-                            .structureVolume = OpenWorkingDirectory(files.where.volume),
-                            .structureResFile = files.structure,
-                            .databaseResFile = files.sibling};
-  if (files.sibling == kNoResFile) open.absentDatabaseResFile = files.where;
+StructureFileRefs RefsOf(const StructureFiles& files) {
+  return {.name = files.where.name,
+          .volume = OpenWorkingDirectory(files.where.volume),
+          .structure = files.structure,
+          .sibling = files.sibling,
+          .absentSibling = files.sibling == kNoResFile ? std::optional(files.where) : std::nullopt};
+}
+
+// Makes the files that the owner has just taken the current ones.
+void UseStructureFiles() {
+  const OpenStructureState& open = StructureInUse();
   SetBaseResourceFile(open.structureResFile);
   UseResourceFile(open.structureResFile);
   if (open.databaseResFile != kNoResFile) TbxUseResFile(open.databaseResFile);
   IgnoreError(TbxSetVol(open.structureVolume));
 }
 
+void DropStructureTables() {
+  TbxDisposeHandle(DatabaseInUse().DropStructureTables());
+  RunDatabaseHooks(&DatabaseHooks::structureClosing);
+}
+
+Error CloseFiles(const StructureFileRefs& files) {
+  Error error = kNoErr;
+  if (files.sibling != kNoResFile && files.sibling != kSystemResFile) {
+    error = TbxCloseResFile(files.sibling);
+  }
+  if (files.structure != kNoResourceFile) KeepFirstError(error, CloseResourceFile(files.structure));
+  return error;
+}
+
 // The one place that empties the open structure; its name and volume stay for the reports.
 Error CloseStructureFiles() {
-  OpenStructureState& open = StructureInUse();
-  TbxDisposeHandle(std::exchange(open.methodTable, nullptr));
-  open.choiceListTable = open.helpListTable = nullptr;
-  open.menuBars.clear();
-  RunDatabaseHooks(&DatabaseHooks::structureClosing);
-  const ResFileRef sibling = open.databaseResFile;
-  const FileRef structure = open.structureResFile;
-  open = OpenStructureState{.structureName = open.structureName,
-                            .structureVolume = open.structureVolume};
-  Error error = kNoErr;
-  if (sibling != kNoResFile && sibling != kSystemResFile) error = TbxCloseResFile(sibling);
-  if (structure != kNoResourceFile) KeepFirstError(error, CloseResourceFile(structure));
-  return error;
+  DropStructureTables();
+  return CloseFiles(DatabaseInUse().CloseStructure());
 }
 
 Error AdmitUser() {
@@ -197,9 +204,10 @@ RawHandle LoadOrCreate(FourCC type, ResourceId id, const Bytes& fresh, size_t le
 void LoadSettingsResources() {
   // Nothing here reads the preferences, but a structure without them is given fresh ones.
   static_cast<void>(LoadOrCreate("DBPR"_cc, 0, Bytes(kDatabasePreferencesSize, 0xFF)));
-  StructureInUse().helpListTable = LoadOrCreate("LiHe"_cc, 0, {});
-  StructureInUse().choiceListTable =
-      LoadOrCreate("LEZQ"_cc, 0, Bytes(kNewChoiceListTableSize), kLeastChoiceListTableSize);
+  const RawHandle helpList = LoadOrCreate("LiHe"_cc, 0, {});
+  DatabaseInUse().UseStructureTables(
+      helpList,
+      LoadOrCreate("LEZQ"_cc, 0, Bytes(kNewChoiceListTableSize), kLeastChoiceListTableSize));
   if (const RawHandle cust = TbxGetResource("CUST"_cc, 0)) InstallCustSettings(cust.Span());
 }
 
@@ -229,7 +237,7 @@ void LoadSettings() {
   if (writable) IgnoreError(UpdateResourceFile(StructureInUse().structureResFile));
   RunDatabaseHooks(&DatabaseHooks::settingsRead);
   SetOffscreenMode(static_cast<int16_t>(GetStructureLong("offs"_cc, 0, kDefaultOffscreenMode)));
-  StructureInUse().structureTimeout = GetStructureLong("tim!"_cc, -1, kDefaultStructureTimeout);
+  DatabaseInUse().UseStructureTimeout(GetStructureLong("tim!"_cc, -1, kDefaultStructureTimeout));
   LoadSortThresholds();
 }
 
@@ -237,7 +245,8 @@ Error OpenDatabase(std::string_view name) {
   const Result<StructureFiles> files =
       name.empty() ? ChooseAndOpenStructureFiles() : OpenStructureFiles({name});
   if (!files) return files.GetError();
-  UseStructureFiles(*files);
+  DatabaseInUse().OpenStructure(RefsOf(*files));
+  UseStructureFiles();
   const int32_t zoneSize = GetStructureLong("mem!"_cc, kZoneSizeId, kUsualZoneSize);
   if (Error error = ReserveMemoryZone(zoneSize))
     return ReportOpenError(error, StructureInUse().structureName);
@@ -248,7 +257,7 @@ Error OpenDatabase(std::string_view name) {
   if (Error error = LoadMenuBarList()) return error;
   LoadSettings();
   InitProcessTables();
-  gDatabaseOpen = true;
+  DatabaseInUse().MarkOpened(true);
   // After a failure the file still calls for a re-index, and is asked about at its next open.
   if (reindex) IgnoreError(ReindexDataFile());
   if (gDatabaseOpenedHook) gDatabaseOpenedHook();
@@ -262,7 +271,7 @@ DatabaseHookRegistration::DatabaseHookRegistration(const DatabaseHooks& hooks) {
 }
 
 Error OpenStructureFile(std::string_view name) {
-  if (gDatabaseOpen) return ReportOpenError(kErrFileBusy, name);
+  if (DatabaseIsOpen()) return ReportOpenError(kErrFileBusy, name);
   gPasswordCancelled = false;
   const Error error = OpenDatabase(name);
   if (error) IgnoreError(CloseDatabase());
@@ -280,8 +289,7 @@ Error CloseDatabase() {
   InstallDataFile(nullptr);
   RunDatabaseHooks(&DatabaseHooks::closing);
   ClearTitleList();
-  gDatabaseOpen = false;
-  gLastFlushError = kNoErr;
+  DatabaseInUse().NoteFlushResult(kNoErr);
   gTableFormEntries.Clear();
   gTableNames.Clear();
   gTableAccess = {};
@@ -301,8 +309,11 @@ Error SwitchToStructureFile(const FileSpec& structure) {
     UseResourceFile(StructureInUse().structureResFile);
     return files.GetError();
   }
-  Error error = ReportOpenError(CloseStructureFiles(), StructureInUse().structureName);
-  UseStructureFiles(*files);
+  DropStructureTables();
+  const Str255 closing = StructureInUse().structureName;
+  Error error =
+      ReportOpenError(CloseFiles(DatabaseInUse().SwitchStructure(RefsOf(*files))), closing);
+  UseStructureFiles();
   KeepFirstError(error, ReloadFormLists());
   KeepFirstError(error, LoadTableInfoList());
   KeepFirstError(error, LoadMenuBarList());

@@ -40,7 +40,7 @@ struct DatabaseHookRegistration {
 };
 
 // Opens the database of a structure file on the default volume; with no name, asks for one. It has
-// told the user of any failure. On success gDatabaseOpen is set, and
+// told the user of any failure. On success DatabaseIsOpen() holds, and
 // DataFileInUse().rebuildNeeded may be.
 Error OpenStructureFile(std::string_view name);
 

@@ -4,6 +4,7 @@
 #include "platform/files/short_names.h"
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
+#include "storage/file/data_file_setup.h"
 #include "storage/open/open_data_file.h"
 #include "storage/storage_texts.h"
 
@@ -11,6 +12,15 @@ namespace zq {
 namespace {
 
 constexpr int64_t kKilobyte = 1024;
+
+// A segment's file starts with its number, which a deletion of an earlier segment may have lowered;
+// in which byte order is for the lost header to say.
+bool LooksLikeFurtherSegment(const FileSpec& file) {
+  return std::ranges::any_of(std::array{ByteOrder::kLittle, ByteOrder::kBig}, [&](ByteOrder order) {
+    const Result<std::optional<uint16_t>> number = ReadSegmentNumber(file, order);
+    return number && *number && **number >= 2 && **number <= kMaxSegments;
+  });
+}
 
 }  // namespace
 
@@ -20,12 +30,26 @@ Str255 DefaultSegmentName(std::string_view firstName, int number) {
   return base + (number >= 3 ? std::to_string(number - 1) : "") + ".ZQS";
 }
 
+std::vector<FileSpec> FilesNamedAsSegmentsOf(const FileSpec& first) {
+  std::vector<FileSpec> files;
+  for (int number = 2; number <= kMaxSegments; ++number) {
+    const FileSpec file{DefaultSegmentName(first.name, number), first.volume};
+    if (LooksLikeFurtherSegment(file)) files.push_back(file);
+  }
+  return files;
+}
+
 SegmentPlan::SegmentPlan(Mode mode, std::string_view structureName, const DataFile* existing)
     : mode_(mode), baseName_(StripShortExtension(structureName)) {
   if (!existing) return;
   for (const Segment& segment : existing->segments) {
     entries_.Add(
         {{segment.name, segment.volume}, segment.path, segment.size, segment.maximumSize, true});
+  }
+  if (mode_ != Mode::kDescribe || entries_.Count() != 1) return;
+  for (const FileSpec& file : FilesNamedAsSegmentsOf(entries_[1].file)) {
+    const Str255 path = MakeFullPathName(file.name, file.volume);
+    if (!path.empty()) entries_.Add({{file.name, OpenWorkingDirectory(file.volume)}, path});
   }
 }
 

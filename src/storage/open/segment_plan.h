@@ -9,6 +9,11 @@ namespace zq {
 // not those of the file that it replaced.
 Str255 DefaultSegmentName(std::string_view firstName, int number);
 
+// The files that lie beside a data file's first segment under the names of its further segments,
+// in the order of their numbers: those most likely to be its segments when its own table of them
+// is lost.
+std::vector<FileSpec> FilesNamedAsSegmentsOf(const FileSpec& first);
+
 // The segments of a data file while the user lists them. No file is made or changed by editing it.
 class SegmentPlan {
  public:
@@ -25,7 +30,9 @@ class SegmentPlan {
     bool inUse = false;  // it was there from the start
   };
 
-  // Starts with the segments of `existing`, if there is one.
+  // Starts with the segments of `existing`, if there is one. To describe the segments of a data
+  // file, the files named as its further segments are listed too, and the user removes those that
+  // are not.
   SegmentPlan(Mode mode, std::string_view structureName, const DataFile* existing = nullptr);
 
   Mode GetMode() const { return mode_; }

@@ -134,7 +134,8 @@ class RecordChange {
     };
     Result<BlockAddress> address = allocate();
     // A flush gives back the blocks of moved and deleted records.
-    if (address.GetError() == kErrDiskFull && gCacheDirty && !FlushCache()) address = allocate();
+    if (address.GetError() == kErrDiskFull && FlushInUse().cacheDirty && !FlushCache())
+      address = allocate();
     if (address.GetError() == kErrDiskFull) return kErrNoRoomForRecord;
     return address;
   }

@@ -1,4 +1,5 @@
 #include "shell/reporting/errors.h"
+#include "storage/access/database_in_use.h"
 #include "storage/storage_errors.h"
 #include "storage/structure/structure_files.h"
 #include "storage/structure/structure_loader.h"
@@ -96,7 +97,7 @@ Error ConvertOldMenus(RawHandle old) {
 }
 
 Error LoadMenuBars() {
-  StructureInUse().menuBars.clear();
+  DatabaseInUse().UseMenuBars({});
   if (const RawHandle old = Get1Resource("MEZQ"_cc, 0)) {
     // The tool shows none of these menus, so it can do without those that it cannot convert.
     const bool isKnownForm = ByteReader(old.Span(), ByteOrder::kBig).I16() < 0;
@@ -107,11 +108,12 @@ Error LoadMenuBars() {
   if (!found) return found.GetError();
   const RawHandle list = *found;
   ByteReader in(list.Span(), kNativeOrder);
+  std::vector<MenuBarEntry> bars;
   for (int left = in.I16(); left > 0 && in.Remaining() >= sizeof(ResourceId); --left) {
     const ResourceId id = in.I16();
-    StructureInUse().menuBars.push_back(
-        {id, id == kUnusedBar ? nullptr : Get1Resource("BAZQ"_cc, id)});
+    bars.push_back({id, id == kUnusedBar ? nullptr : Get1Resource("BAZQ"_cc, id)});
   }
+  DatabaseInUse().UseMenuBars(std::move(bars));
   return kNoErr;
 }
 

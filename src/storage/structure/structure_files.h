@@ -20,8 +20,9 @@ struct MenuBarEntry {
   RawHandle bar;  // 'BAZQ'; nil for an unused entry
 };
 
-// Reached through StructureInUse(). UseStructureFiles sets the files, the opening loads the rest,
-// and CloseStructureFiles alone empties it again, keeping the name and the volume.
+// Read through StructureInUse(); its owner is the open database
+// (storage/access/database_in_use.h). Its opening sets the files, the loading the rest, and its
+// closing alone empties it again, keeping the name and the volume.
 //   structureName, structureVolume  the structure file's, from its opening until the next one
 //                     opens: the reports of a closing and the log's folder still name it
 //   structureResFile  the structure file, kNoResourceFile while none is open
@@ -55,10 +56,7 @@ struct OpenStructureState {
 
   bool fieldLinksHeld = false;
 };
-inline OpenStructureState& StructureInUse() {
-  static OpenStructureState state;
-  return state;
-}
+const OpenStructureState& StructureInUse();
 
 // Adds a resource to the structure file, or replaces it. It is written at the next update.
 Error AddStructureResource(FourCC type, ResourceId id, ByteSpan data);

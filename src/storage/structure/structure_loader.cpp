@@ -4,6 +4,7 @@
 
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
+#include "storage/access/database_in_use.h"
 #include "storage/storage_errors.h"
 #include "storage/storage_texts.h"
 #include "storage/structure/structure_files.h"
@@ -123,7 +124,7 @@ Error LoadTableInfoList() {
   const Result<RawHandle> found = Get1ResourceOrError("TPZQ"_cc, 0);
   if (!found) return Fail(ErrorClassIndex::kReadTablePreferences, found.GetError());
   const RawHandle table = *found;
-  TbxDisposeHandle(std::exchange(StructureInUse().methodTable, TbxNewHandleFrom(table.Span())));
+  TbxDisposeHandle(DatabaseInUse().UseMethodTable(TbxNewHandleFrom(table.Span())));
   return StructureInUse().methodTable
              ? kNoErr
              : Fail(ErrorClassIndex::kReadTablePreferences, kErrMemoryFull);

@@ -4,6 +4,7 @@
 #include "foundation/resources/sibling_files.h"
 #include "platform/graphics/geometry_codec.h"
 #include "shell/process/scheduler.h"
+#include "storage/access/database_in_use.h"
 #include "storage/structure/structure_files.h"
 #include "storage/users/users.h"
 
@@ -51,8 +52,7 @@ Error CreateAbsentDatabaseResFile() {
   }
   const ResFileRef sibling = OpenRsrFileFromSpec(structure, FilePermission::kReadWrite);
   if (sibling == kNoResFile) return TbxResError();
-  StructureInUse().databaseResFile = sibling;
-  StructureInUse().absentDatabaseResFile.reset();
+  DatabaseInUse().UseCreatedSibling(sibling);
   return kNoErr;
 }
 

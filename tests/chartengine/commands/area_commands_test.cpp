@@ -9,6 +9,7 @@
 #include "chart/documents/file_menu.h"
 #include "chart/objects/chart_objects.h"
 #include "chart/objects/clipboard.h"
+#include "chart/objects/kind_registry.h"
 #include "chart/view/area_port.h"
 #include "platform/files/paths.h"
 #include "platform/graphics/picture.h"
@@ -521,11 +522,12 @@ TEST_F(AreaCommands, ChartDefaultsAreReadAndSetWhereGiven) {
   EXPECT_EQ(read.Real(2), 0) << "-1 left the page order";
   EXPECT_EQ(read.Real(3), 104);
   EXPECT_EQ(read.Real(4), kNoValue);
-  chart.Command(kSetAreaDefaultsSelector, {ref, int16_t(0), int16_t(5), int16_t(9), int16_t(-1)});
+  const int16_t noKind = UnusedKindNumber(ChartFamily::kTwoDimensional);
+  chart.Command(kSetAreaDefaultsSelector, {ref, int16_t(0), int16_t(5), noKind, int16_t(-1)});
   chart.Command(kGetAreaDefaultsSelector, read);
   EXPECT_EQ(read.Real(1), 0);
   EXPECT_EQ(read.Real(2), 1);
-  EXPECT_EQ(read.Real(3), 104) << "9 is no kind";
+  EXPECT_EQ(read.Real(3), 104) << noKind << " is no kind";
 }
 
 // Command numbers: 1012 is the File menu's own-window item, which the size box of a form area

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/objects/chart_objects.h"
+#include "chart/objects/kind_registry.h"
 #include "chart/objects/selection.h"
 #include "chartengine/chart_values.h"
 #include "chartengine/scales/label_texts.h"
@@ -92,8 +93,9 @@ TEST_F(ChartBuilding, EveryArgumentIsCheckedBeforeAnyDataIsRead) {
     int16_t error;
   };
   const Case cases[] = {
-      {"kind 9", kNewChartFromFieldsSelector, {ref, 9, 1, int16_t(0), int16_t(1), int16_t(1),
-                                               HostArray::OfIntegers({2})}, kCmdBadChartKind},
+      {"a number that is no kind", kNewChartFromFieldsSelector,
+       {ref, int32_t(UnusedKindNumber(ChartFamily::kTwoDimensional)), 1, int16_t(0), int16_t(1),
+        int16_t(1), HostArray::OfIntegers({2})}, kCmdBadChartKind},
       {"kind 80 (only a change of kind takes it)", kNewChartFromFieldsSelector,
        {ref, 80, 1, int16_t(0), int16_t(1), int16_t(1), HostArray::OfIntegers({2})},
        kCmdBadChartKind},

@@ -21,6 +21,7 @@
 #include "foundation/resources/resource_manager.h"
 #include "language/values/typed_value.h"
 #include "platform/memory/memory.h"
+#include "storage/access/database_in_use.h"
 #include "storage/structure/structure.h"
 #include "storage/structure/structure_files.h"
 #include "support/engine/recording_presenter.h"
@@ -140,7 +141,10 @@ TEST_F(StructureForms, ATipNamedForAStringListItemShowsItAndIsWrittenForDialogs)
   }
   names.PText(":cut");
   const OwnedHandle table(TbxNewHandleFrom(names.View()));
-  const ScopedValue installed(StructureInUse().helpListTable, table.Get());
+  const RawHandle outer = StructureInUse().helpListTable;
+  const RawHandle choices = StructureInUse().choiceListTable;
+  DatabaseInUse().UseStructureTables(table.Get(), choices);
+  const ScopeExit restore([=] { DatabaseInUse().UseStructureTables(outer, choices); });
   Add("HEZQ"_cc, 7, AsBytes("Its own text"));
   EXPECT_EQ(GetTipText(7), "Its own text");
   EXPECT_EQ(GetTipText(8), "Please wait");

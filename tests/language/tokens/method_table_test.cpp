@@ -9,6 +9,7 @@
 #include "language/tokens/tokenizer.h"
 #include "platform/memory/byte_writer.h"
 #include "platform/memory/memory.h"
+#include "storage/access/database_in_use.h"
 #include "storage/structure/field_array.h"
 #include "storage/structure/structure.h"
 #include "storage/structure/structure_files.h"
@@ -33,7 +34,7 @@ class NameLookups : public testing::Test {
     const Bytes entries = out.Finish();
     methods_ = OwnedHandle(NewHandleChecked(std::ssize(entries)));
     std::ranges::copy(entries, methods_.Span().begin());
-    StructureInUse().methodTable = methods_.Get();
+    static_cast<void>(DatabaseInUse().UseMethodTable(methods_.Get()));
 
     auto items = std::make_shared<FieldArray>();
     items->Add({.name = "Price"});
@@ -44,7 +45,7 @@ class NameLookups : public testing::Test {
     gTableFormEntries.Add({.fields = fields});
   }
   ~NameLookups() override {
-    StructureInUse().methodTable = nullptr;
+    static_cast<void>(DatabaseInUse().UseMethodTable(nullptr));
     gTableNames.Clear();
     gTableFormEntries.Clear();
     ClearExternalRoutines();

@@ -4,6 +4,7 @@
 #include "selection/tables_fixture.h"
 #include "shell/reporting/progress_note.h"
 #include "storage/access/data_access.h"
+#include "storage/access/database_in_use.h"
 #include "storage/access/index_requests.h"
 #include "storage/cache/flush.h"
 #include "storage/records/record_helpers.h"
@@ -54,11 +55,12 @@ PROCESS_TEST(IndexBuilding, CancellingAFieldsBuildDropsItOrStopsIt) {
   CancelIndexBuildsForField(fields, kRank);  // nothing queued for it
   EXPECT_EQ(IndexQueue().indexRequests.size(), 2u);
 
-  const ScopedValue running(IndexQueue().building, std::optional(nameBuild.path));
+  DatabaseInUse().BeginIndexBuild(nameBuild.path);
   CancelIndexBuildsForField(fields, kName);
   EXPECT_TRUE(IndexQueue().cancelBuilding);
-  IndexQueue().cancelBuilding = false;
-  IndexQueue().indexRequests.clear();
+  DatabaseInUse().EndIndexBuild();
+  DatabaseInUse().CancelIndexBuild(false);
+  DatabaseInUse().ClearIndexRequests();
 }
 
 PROCESS_TEST(IndexBuilding, ABuiltIndexHoldsEveryKeyAndTakesFurtherChanges) {
@@ -300,14 +302,14 @@ PROCESS_TEST(IndexBuilding, AProcessAskedToStopDoesNotWaitForTheIndexingProcess)
   AddRandomRecords(40);
   Reopen();
   QueueRebuild(kName);
-  IndexQueue().paused = true;  // as while a backup runs
+  DatabaseInUse().PauseIndexing(true);  // as while a backup runs
   Scheduler().indexingProcess =
       CreateProcess(IndexingProcess, {.name = "indexing"}).ValueOr(kNoProcess);
   // The backup ends after a while, so that a caller that waited would not wait for ever.
   ASSERT_TRUE(CreateProcess(
                   [] {
                     SleepTicks(kTicksPerSecond);
-                    IndexQueue().paused = false;
+                    DatabaseInUse().PauseIndexing(false);
                   },
                   {.name = "backup"})
                   .Ok());

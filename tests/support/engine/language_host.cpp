@@ -6,6 +6,7 @@
 #include "platform/memory/byte_writer.h"
 #include "platform/memory/memory.h"
 #include "language/values/variables.h"
+#include "storage/access/database_in_use.h"
 #include "storage/records/table_descriptor.h"
 #include "storage/structure/structure.h"
 #include "storage/structure/structure_files.h"
@@ -58,7 +59,8 @@ std::vector<SampleResource> LanguageTest::MethodResources(const std::vector<Meth
   std::vector<SampleResource> resources{{"TPZQ"_cc, 0, table.Finish()}};
   // The methods call one another by name, so they are tokenized with their table in place.
   const RawHandle methodTable = TbxNewHandleFrom(resources.front().data);
-  const ScopedValue inPlace(StructureInUse().methodTable, methodTable);
+  const RawHandle outer = DatabaseInUse().UseMethodTable(methodTable);
+  const ScopeExit restore([outer] { static_cast<void>(DatabaseInUse().UseMethodTable(outer)); });
   id = kFirstMethodId;
   for (const Method& method : methods) {
     const StoredMethod code{.lines = TokenizeMethodText(method.text)};

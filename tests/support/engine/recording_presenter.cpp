@@ -12,6 +12,9 @@ Answer RecordingPresenter::Ask(const Question& question) {
   (question.isError ? errors : questions).push_back(question);
   if (!question.isError) alerts.push_back(question.Summary());
   if (openProgressCount > 0) overProgress.push_back(question.Summary());
+  for (const auto& [part, answer] : standing_) {
+    if (question.Summary().find(part) != std::string::npos) return answer;
+  }
   if (answers_.empty()) return {};
   const Answer answer = answers_.front();
   answers_.pop_front();

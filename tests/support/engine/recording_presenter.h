@@ -20,6 +20,10 @@ class RecordingPresenter : public Presenter, Pinned {
   void WillAnswer(Answer answer) { answers_.push_back(std::move(answer)); }
   void WillAccept() { WillAnswer({.accepted = true}); }
   void WillCancel() { WillAnswer({}); }
+  // For every question whose texts hold `part`, ahead of the answers in order.
+  void AlwaysAnswer(std::string part, Answer answer) {
+    standing_.push_back({std::move(part), std::move(answer)});
+  }
 
   // The codes of `errors`.
   std::vector<Error> ErrorCodes() const;
@@ -33,12 +37,12 @@ class RecordingPresenter : public Presenter, Pinned {
   void FinishProgressAlone() override { ++finishedAloneCount; }
   bool WantsEveryStep() const override { return bool(onProgress) && !throttled; }
 
-  std::vector<Question> errors;                      // error alerts
-  std::vector<Question> questions;                   // every other form
-  std::vector<std::string> alerts;                   // the summary of each of `questions`
+  std::vector<Question> errors;           // error alerts
+  std::vector<Question> questions;        // every other form
+  std::vector<std::string> alerts;        // the summary of each of `questions`
   std::vector<std::string> overProgress;  // the summary of each alert or error asked over progress
-  std::vector<int16_t> notes;                        // numbered dialogs
-  std::vector<std::string> noteTexts;                // and the text of each
+  std::vector<int16_t> notes;             // numbered dialogs
+  std::vector<std::string> noteTexts;     // and the text of each
   std::vector<std::string> progressTitles;           // and the stages of operations
   std::map<std::string, std::string> progressUnits;  // by title, of those that name what they count
   // What a window would show: each stage as it begins, then each update, under the stage's name.
@@ -60,6 +64,7 @@ class RecordingPresenter : public Presenter, Pinned {
  private:
   ScopedValue<Presenter*> installed_{gPresenter, this};
   std::deque<Answer> answers_;
+  std::vector<std::pair<std::string, Answer>> standing_;
 };
 
 }  // namespace zq

@@ -8,6 +8,7 @@
 #include "foundation/text/value_text.h"
 #include "language/values/field_values.h"
 #include "language/values/variables.h"
+#include "storage/access/data_access.h"
 
 namespace zq {
 namespace {
@@ -40,7 +41,7 @@ int FindLastNamed(std::string_view name, int count, NameOf nameOf) {
 
 std::optional<FieldValue> FindFieldValue(std::string_view name, const FieldArray* fields,
                                          const RecordBuffer* record) {
-  if (!gDatabaseOpen) return std::nullopt;
+  if (!DatabaseIsOpen()) return std::nullopt;
   if (const size_t opening = name.find(kTableOpening); opening != name.npos) {
     name.remove_prefix(opening + 1);
     if (const size_t closing = name.find(kTableClosing); closing != name.npos) {

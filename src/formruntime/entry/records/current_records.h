@@ -2,14 +2,14 @@
 
 // Forms name tables by numbers that the open database may not have; these take any number.
 
-#include "shell/process/run_state.h"
+#include "storage/access/data_access.h"
 #include "storage/records/table_descriptor.h"
 #include "storage/structure/structure.h"
 
 namespace zq {
 
 inline TableDescriptor* FindTableState(int table) {
-  return gDatabaseOpen && IsTableNumber(table) ? &TableState(table) : nullptr;
+  return DatabaseIsOpen() && IsTableNumber(table) ? &TableState(table) : nullptr;
 }
 
 inline RecordBuffer* CurrentRecordOf(int table) {

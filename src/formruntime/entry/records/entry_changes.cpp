@@ -1,6 +1,7 @@
 #include "formruntime/entry/records/entry_changes.h"
 
 #include "formruntime/entry/records/current_records.h"
+#include "storage/access/data_access.h"
 #include "storage/access/transactions.h"
 #include "storage/records/record_buffer.h"
 #include "storage/structure/structure.h"
@@ -23,7 +24,7 @@ bool MarkChangedFields(const RecordBuffer* record) {
 // Under entry transactions an open transaction holds what the rows of the record's subforms saved:
 // the record counts as changed, so that its save validates them.
 void CheckEntryModified(EntryState& state) {
-  if (!gDatabaseOpen || state.recordModified) return;
+  if (!DatabaseIsOpen() || state.recordModified) return;
   const TableDescriptor* table = FindTableState(state.tableNumber);
   state.recordModified = MarkChangedFields(state.recordHandle) ||
                          (table && table->recordModified) ||

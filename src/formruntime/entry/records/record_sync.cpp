@@ -13,6 +13,7 @@
 #include "platform/ui/windows.h"
 #include "selection/records/selection.h"
 #include "shell/process/field_changes.h"
+#include "storage/access/data_access.h"
 #include "storage/access/transactions.h"
 #include "storage/records/record_load.h"
 #include "storage/records/record_save.h"
@@ -173,7 +174,7 @@ void StartTransactionUnlessActive() {
 }
 
 void ClearEntryModifiedMarks(EntryState& state, RecordBuffer* record) {
-  if (!gDatabaseOpen) return;
+  if (!DatabaseIsOpen()) return;
   for (RecordBuffer* shown : {record, state.recordHandle}) {
     if (shown) ClearModifiedFieldBits(*shown);
   }
