@@ -33,8 +33,8 @@ void QueueRebuild(int index) {
   // served already would take the field's index away for good.
   for (KeyPath& path : PathsToField(*field.fields, field.field)) {
     IndexRequest build{.path = std::move(path)};
-    std::erase(IndexQueue().indexRequests, build);
-    IndexQueue().indexRequests.push_back(std::move(build));
+    DatabaseInUse().WithdrawIndexRequest(build);
+    Queue(std::move(build));
   }
 }
 
