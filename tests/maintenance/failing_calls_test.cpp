@@ -72,6 +72,16 @@ class FailingCalls : public FaultTest, public testing::WithParamInterface<Row> {
         ExpectNothingLost(before);
         continue;
       }
+      // A reindex changes no record: the next opening, before any repair, finds every index
+      // whole or builds it again.
+      if (operation == kReindexing) {
+        ForgetReports();
+        ASSERT_EQ(OpenSurvivor(), kNoErr);
+        ExpectIndexesAgree();
+        EXPECT_TRUE(ReadContents() == before);
+        ExpectClean();
+        continue;
+      }
       // What the engine could not write is lost, but nothing else: the file repairs as the tool
       // advises, and holds each record as it was or as it was changed.
       ASSERT_EQ(OpenSurvivor(), kNoErr);
