@@ -109,18 +109,11 @@ INSTANTIATE_TEST_SUITE_P(Each, SuddenDeath,
                                                    kOpening, kReindexing, kSave, kDeletion})),
                          NameOfRow);
 
-constexpr Stop kDeathAndPowerCut[] = {Stop::kDeath, Stop::kPowerCut};
-INSTANTIATE_TEST_SUITE_P(Transaction, SuddenDeath,
-                         testing::ValuesIn(RowsOf({kTransaction}, kDeathAndPowerCut)), NameOfRow);
+INSTANTIATE_TEST_SUITE_P(Transaction, SuddenDeath, testing::ValuesIn(RowsOf({kTransaction})),
+                         NameOfRow);
 
-// Kept apart while they lose records. A sort killed while it renumbers the headers loses records.
-// A record of the same length that a save writes over in place, torn, is neither the old nor the
-// new one: its checksum may miss the mix, which then loads as a record that was never stored, and
-// where it does not, the repair removes the record.
+// Kept apart while it loses records: a sort killed while it renumbers the headers.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Sort, SuddenDeath, testing::ValuesIn(RowsOf({kSort})), NameOfRow);
-constexpr Stop kTornWrite[] = {Stop::kTornWrite};
-INSTANTIATE_TEST_SUITE_P(DISABLED_TornInPlace, SuddenDeath,
-                         testing::ValuesIn(RowsOf({kTransaction}, kTornWrite)), NameOfRow);
 
 // Wherever the program dies in a rebuild, the names that it gives its files are either not there
 // yet, and the old files are as they were, or they are those of a whole data file: all its records
