@@ -21,6 +21,7 @@ enum class RecordState : uint8_t {
   kBadLength,
   kBadFieldTable,
   kBadChecksum,
+  kMisplaced,  // sound, but its header names another record of the table than its place
 };
 
 struct StoredRecord {
@@ -107,10 +108,14 @@ class RecordReader {
   void ReadRecord(BlockAddress address, int table, int32_t number, StoredRecord& record) {
     ReadHeader(address, record);
     if (record.state != RecordState::kSound) return;
-    if (record.header.record != number || record.header.table != table) {
+    if (record.header.table != table) {
       record.state = RecordState::kWrongHeader;
-    } else {
-      CheckData(record, SegmentSizeOfAddress(address));
+      return;
+    }
+    CheckData(record, SegmentSizeOfAddress(address));
+    if (record.header.record != number) {
+      record.state =
+          record.state == RecordState::kSound ? RecordState::kMisplaced : RecordState::kWrongHeader;
     }
   }
   // The data of a sound record in native order. They last until the next call.

@@ -15,6 +15,7 @@ inline constexpr StringItem kBadPackedData{8000, 5};
 inline constexpr StringItem kBlockConflict{8000, 6};
 inline constexpr StringItem kBadKeyCount{8000, 7};
 inline constexpr StringItem kBadChecksum{8000, 8};
+inline constexpr StringItem kMisplaced{8000, 9};
 inline constexpr StringItem kPastRecordCount{8000, 10};
 
 // The pieces of an item's name.
@@ -32,6 +33,7 @@ inline constexpr StringItem kVerdictNoMemory{8002, 6};
 inline constexpr StringItem kFindingsLogged{8002, 7};
 inline constexpr StringItem kFindingsNotLogged{8002, 8};
 inline constexpr StringItem kCannotRepairReadOnly{8002, 9};
+inline constexpr StringItem kTooManyToRemove{8002, 20};
 
 inline constexpr StringItem kFileDescription{8003, 1};
 inline constexpr StringItem kBitmapTable{8003, 2};
@@ -84,6 +86,10 @@ inline constexpr StringItem kNothingSaved{8012, 29};
 inline constexpr StringItem kSegmentsLeftOut{8012, 30};
 inline constexpr StringItem kSegmentsLeftOutAdvice{8012, 31};
 inline constexpr StringItem kRepairCancelled{8012, 32};
+inline constexpr StringItem kMisplacedRecordsKept{8012, 40};
+inline constexpr StringItem kMisplacedRecordKept{8012, 41};
+inline constexpr StringItem kSharedNumbersGiven{8012, 42};
+inline constexpr StringItem kSharedNumberGiven{8012, 43};
 
 inline constexpr StringItem kRebuildFollows{8010, 2};
 inline constexpr StringItem kCannotGoOnWithoutRebuild{8010, 3};
@@ -98,5 +104,6 @@ inline constexpr StringItem kIndexesBuiltAtOpening{8013, 5};
 inline constexpr StringItem kOldFileNotRenamed{8013, 6};
 inline constexpr StringItem kOldFileOpensAgain{8013, 7};
 inline constexpr StringItem kVerifyWithoutLog{8013, 8};
+inline constexpr StringItem kOldFileKeepsItsName{8013, 9};
 
 }  // namespace zq::maintenance_text

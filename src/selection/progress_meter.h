@@ -41,7 +41,11 @@ class ProgressMeter : Pinned {
   bool Step() {
     if (++done_ > total_) [[unlikely]]
       Stretch();
-    units_ ? UpdateThermometerInUnits(done_, total_, units_) : UpdateThermometer(done_, total_);
+    const ProcessRecord& process = *gCurrentProcess;
+    if ((done_ & process.thermometerStep) == 0 &&
+        process.thermometerNesting == process.thermometerDrawnLevel) [[unlikely]] {
+      Draw();
+    }
     if (gOperationInterrupted || done_ % kStepsBetweenChecks == 1) [[unlikely]]
       Check();
     return !stopped_;
@@ -49,10 +53,7 @@ class ProgressMeter : Pinned {
   // For a wait between two steps: keeps the thermometer and its stop button alive.
   void Idle() const {
     const ProcessRecord& process = *gCurrentProcess;
-    if (process.thermometerNesting == process.thermometerDrawnLevel) {
-      units_ ? RedrawThermometer(int32_t(int64_t{done_} * units_ / total_), units_)
-             : RedrawThermometer(done_, total_);
-    }
+    if (process.thermometerNesting == process.thermometerDrawnLevel) Draw();
   }
   bool Stopped() const { return stopped_; }
   // The work is done: the thermometer shows its end, which the steps, being a guess, may not reach.
@@ -67,11 +68,31 @@ class ProgressMeter : Pinned {
   static constexpr int32_t kMostSteps = 1 << 30;
   static constexpr int32_t kStepsBetweenChecks = 64;
 
-  static bool WasInterrupted() { return gOperationInterrupted || gCurrentProcess->abortRequested(); }
+  static bool WasInterrupted() {
+    return gOperationInterrupted || gCurrentProcess->abortRequested();
+  }
 
+  // A guess of too few steps: the steps left are stretched, and the count in units goes on from
+  // where it stands, so that it never runs backwards.
   void Stretch() {
-    if (done_ > kMostSteps) done_ /= 2;
+    const int32_t last = done_ - 1;
+    if (units_) {
+      fromUnit_ = UnitsAt(last);
+      fromStep_ = last;
+    }
+    if (done_ > kMostSteps) {
+      done_ /= 2;
+      fromStep_ /= 2;
+    }
     total_ = done_ + done_ / 16;
+  }
+  int32_t UnitsAt(int32_t step) const {
+    if (step <= fromStep_ || total_ <= fromStep_) return fromUnit_;
+    return fromUnit_ +
+           int32_t(int64_t{step - fromStep_} * (units_ - fromUnit_) / (total_ - fromStep_));
+  }
+  void Draw() const {
+    units_ ? RedrawThermometer(UnitsAt(done_), units_) : RedrawThermometer(done_, total_);
   }
   void Check() {
     CheckTimeSlice();
@@ -83,6 +104,9 @@ class ProgressMeter : Pinned {
   // What the thermometer shows as the total in units; 0 when it counts steps. The count in units
   // is in proportion to the steps, so that a guess of too few steps cannot count past it.
   int32_t units_;
+  // Where the count in units stood when the steps were last stretched.
+  int32_t fromStep_ = 0;
+  int32_t fromUnit_ = 0;
   ScopedThermometer thermometer_;
   std::function<bool()> shouldStop_;
   bool stopped_ = false;

@@ -57,6 +57,7 @@ inline constexpr StringItem kRecordsUnitText{409, 3};
 inline constexpr StringItem kPagesUnitText{409, 4};
 inline constexpr StringItem kUserNotAllowedText{8007, 1};
 inline constexpr StringItem kDescribeSegmentsText{8010, 1};
+inline constexpr StringItem kDescribeSegmentsEndText{8010, 4};
 inline constexpr StringItem kOlderStructureText{8011, 1};
 
 }  // namespace zq

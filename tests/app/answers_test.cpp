@@ -81,7 +81,7 @@ class AnswersTest : public ProgramTest {
   // The header of a damaged data file leads to the segments dialog, whose rows are checked and
   // perhaps changed by `inDialog`, and on to the rebuild.
   void AnswerTheDamagedHeader(std::string screenshot, std::function<void()> inDialog = {}) {
-    ExpectAlert("header is damaged");
+    ExpectAlert("is damaged. A rebuild can still save its records.\rThe next dialog lists");
     script.WaitForWindow("Data Segments").Screenshot(screenshot);
     if (inDialog) inDialog();
     script.Click("bOK");

@@ -66,8 +66,7 @@ TEST_F(FailureTest, AFailedSortStandsInTheMainWindowWithWhatToDo) {
   const auto structure = MakeSample("Shop");
   bool full = true;
   const ScopedValue hook(gFaultHook, [&full](SystemCall call, std::string_view path) {
-    return full && call == SystemCall::kWrite && path.ends_with("Shop.ZQD") ? kErrDiskFull
-                                                                            : kNoErr;
+    return full && call == SystemCall::kWrite && path.ends_with("Shop.ZQD") ? kErrDiskFull : kNoErr;
   });
   script.Key('t', kCommandKey).WaitForWindow("Sort a Table").Key(kDownArrowKey).Key(kReturnKey);
   script.WaitForWindow("Order By").Type("id").Key('e', kCommandKey).Key(kReturnKey);
@@ -138,15 +137,66 @@ TEST_F(FailureTest, ASkippedSegmentIsCalledMissingNotReadOnly) {
   std::filesystem::rename(folder / "Shop.ZQS", folder / "Moved.ZQS");
   ExpectAlert("");
   script.Click("Skip Segment");
-  script.WaitUntil([] { return FindFormObjectRect(TbxFrontWindow(), "mess0").has_value(); },
-                   "the question").Click("bOK");
+  script
+      .WaitUntil([] { return FindFormObjectRect(TbxFrontWindow(), "mess0").has_value(); },
+                 "the question")
+      .Click("bOK");
   script.WaitUntil([] { return FindFormObjectRect(TbxFrontWindow(), "mess0").has_value(); },
                    "the alert that a rebuild must follow");
   script.Screenshot("skipped_segment").Do([] {
-    EXPECT_THAT(DatabaseNotes(), testing::ElementsAre(HasSubstr("A segment of the data file is missing")));
+    EXPECT_THAT(DatabaseNotes(),
+                testing::ElementsAre(HasSubstr("A segment of the data file is missing")));
   });
   script.CloseFrame();
   EXPECT_EQ(Run({structure}), 0);
+}
+
+// In a folder that cannot be written to, the rebuild saves the records into the documents folder
+// and cannot set the old file aside: no error comes first, and the one outcome says what was done
+// and what was not.
+TEST_F(FailureTest, ARebuildBesideAReadOnlyFolderTellsOneOutcomeAndNoError) {
+  const auto structure = MakeSample("Shop");
+  const std::filesystem::path documents = folder / "home/Documents";
+  std::filesystem::create_directories(documents);
+  const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  const ScopeExit restored([&] {
+    setenv("HOME", savedHome.c_str(), 1);
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
+  });
+  setenv("HOME", (folder / "home").c_str(), 1);
+  const auto before = Files();
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms(0555));
+  StartOperation(kRebuild);
+  script.ChooseFile(documents / "Saved");
+  script
+      .WaitUntil(
+          [] {
+            return gLastOutcome.has_value() ||
+                   FindFormObjectRect(TbxFrontWindow(), "mess0").has_value();
+          },
+          "the outcome")
+      .Screenshot("rebuilt_beside_read_only_folder")
+      .Do([] {
+        EXPECT_FALSE(FindFormObjectRect(TbxFrontWindow(), "mess0").has_value())
+            << GetDialogText(*GetWindowDialog(TbxFrontWindow()), "mess0").ToString();
+      });
+  ExpectOutcome("Rebuild", [](std::string_view verdict) {
+    EXPECT_THAT(verdict, StartsWith("180 records were kept in Saved.ZQD."));
+    EXPECT_THAT(verdict, HasSubstr("The old data file Shop.ZQD keeps its name"));
+    EXPECT_THAT(verdict, HasSubstr("opens with the old file again"));
+    EXPECT_THAT(verdict, testing::Not(HasSubstr("could not be written")));
+  });
+  ExpectOpen("Shop.ZQB", "Saved.ZQD", kLiveCustomers);
+  Choose(kQuitCommand);
+  EXPECT_EQ(Run({structure}), 0);
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
+  // The old files are as they were, but for the structure's note of its data file.
+  auto after = Files();
+  auto expected = before;
+  after.erase("Shop.RSR");
+  expected.erase("Shop.RSR");
+  EXPECT_TRUE(after == expected);
+  EXPECT_TRUE(std::filesystem::exists(documents / "Saved.ZQD"));
 }
 
 // Before, "The data could not be written" came back after each OK.

@@ -13,12 +13,13 @@
 
 namespace zq {
 
-std::filesystem::path ProgramTest::MakeSample(std::string name, const SampleOptions& options) {
+std::filesystem::path ProgramTest::MakeSample(std::string name, const SampleOptions& options,
+                                              int32_t records) {
   // As the program does before it opens anything, since the maker saves records with indexes.
   InstallEngineSeams();
   const test::ToolResources resources;
   const std::filesystem::path structure = folder / (name + ".ZQB");
-  EXPECT_EQ(MakeSampleDatabase(structure, StandardSampleTables(kRecordCount), options), kNoErr);
+  EXPECT_EQ(MakeSampleDatabase(structure, StandardSampleTables(records), options), kNoErr);
   return structure;
 }
 
@@ -73,7 +74,7 @@ void ProgramTest::ExpectOutcome(std::string operation,
 std::map<std::string, Bytes> ProgramTest::Files() const {
   std::map<std::string, Bytes> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-    if (entry.path().filename() != "ZQTool.log") {
+    if (entry.is_regular_file() && entry.path().filename() != "ZQTool.log") {
       files[entry.path().filename()] = test::ReadWholeFile(entry.path());
     }
   }

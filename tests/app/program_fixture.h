@@ -18,8 +18,9 @@ class ProgramTest : public testing::Test {
   static constexpr int32_t kLiveCustomers = 54;
   enum Operation { kVerify = 4, kRepair = 5, kRebuild = 6 };  // the items of the dialog
 
-  // Gives the path of the structure file.
-  std::filesystem::path MakeSample(std::string name, const SampleOptions& options = {});
+  // Gives the path of the structure file. Customers has so many records, Orders twice as many.
+  std::filesystem::path MakeSample(std::string name, const SampleOptions& options = {},
+                                   int32_t records = kRecordCount);
   // Gives the exit status.
   int Run(const std::vector<std::filesystem::path>& files);
 

@@ -1,3 +1,7 @@
+#include <bit>
+#include <fstream>
+#include <random>
+
 #include "app/application.h"
 #include "app/engine_seams.h"
 #include "app/menus.h"
@@ -22,6 +26,7 @@
 #include "platform/ui/text_edit.h"
 #include "platform/ui/windows.h"
 #include "selection/index/index.h"
+#include "shell/dialogs/thermometer_window.h"
 #include "shell/process/run_state.h"
 #include "shell/process/scheduler.h"
 #include "storage/access/data_access.h"
@@ -88,6 +93,13 @@ TEST_F(ProgramTest, RepairDropsTheDamagedRecordAndLogsIt) {
   ExpectAlert("The data file was not changed");
   ExpectOpen("Shop.ZQB", "Shop.ZQD", kLiveCustomers);
   StartOperation(kRepair);
+  script.WaitUntil([] { return FindFormObjectRect(TbxFrontWindow(), "mess0").has_value(); })
+      .Screenshot("repair_alert")
+      .Do([] {
+        for (Window* window = TbxFirstWindow(); window; window = window->nextWindow) {
+          EXPECT_FALSE(IsThermometerWindow(window));
+        }
+      });
   ExpectAlert("will now be removed");
   ExpectClean();
   ExpectOpen("Shop.ZQB", "Shop.ZQD", kLiveCustomers - 1);
@@ -123,10 +135,48 @@ TEST_F(ProgramTest, AReadOnlyDatabaseSaysSoBeforeARepairAndNamesNoLogThatIsNotTh
   EXPECT_FALSE(exists(folder / "ZQTool.log"));
 }
 
+// No progress window stays behind an alert that a verify shows, whether it ends the work or comes
+// in its middle. Damaged bookkeeping leads to the rebuild; when its file dialog is cancelled, the
+// main window and the log still say what the verify found, and that nothing was changed.
+TEST_F(ProgramTest, AVerifyThatFindsDamagedBookkeepingSaysSoWhenTheRebuildIsCancelled) {
+  const auto structure = MakeSample("Shop", {.damage = SampleDamage::kSharedBlock});
+  const Bytes before = test::ReadWholeFile(folder / "Shop.ZQD");
+  const auto alone = [this](std::string shot) {
+    script.WaitUntil([] { return FindFormObjectRect(TbxFrontWindow(), "mess0").has_value(); })
+        .Screenshot(shot)
+        .Do([] {
+          for (Window* window = TbxFirstWindow(); window; window = window->nextWindow) {
+            EXPECT_FALSE(IsThermometerWindow(window));
+          }
+        });
+  };
+  StartOperation(kVerify);
+  alone("verify_bookkeeping_damaged");
+  ExpectAlert("bookkeeping is damaged");
+  alone("verify_rebuild_follows");
+  ExpectAlert("has to be rebuilt");
+  script.WaitUntil([] { return !FindFormObjectRect(TbxFrontWindow(), "mess0").has_value(); })
+      .Key(kEscapeKey)
+      .WaitUntil([] { return TbxFrontWindow() && !GetWindowDialog(TbxFrontWindow()); })
+      .Screenshot("verify_found_after_cancelled_rebuild")
+      .Do([] {
+        ASSERT_TRUE(gLastOutcome);
+        EXPECT_EQ(gLastOutcome->operation, "Verify");
+        EXPECT_THAT(gLastOutcome->verdict, HasSubstr("bookkeeping is damaged"));
+        EXPECT_THAT(gLastOutcome->verdict, HasSubstr("The data file was not changed."));
+      });
+  ExpectOpen("Shop.ZQB", "Shop.ZQD", kLiveCustomers);
+  Choose(kQuitCommand);
+  EXPECT_EQ(Run({structure}), 0);
+  EXPECT_TRUE(test::ReadWholeFile(folder / "Shop.ZQD") == before);
+  EXPECT_THAT(Log(), testing::MatchesRegex("(.|\r|\n)*Verify, [0-9:]+: The data file's own "
+                                           "bookkeeping is damaged(.|\r|\n)*"));
+}
+
 class ZeroedHeaderTest : public ProgramTest {
  protected:
   ZeroedHeaderTest() {
-    ExpectAlert("header is damaged");
+    ExpectAlert("The header of the data file Shop.ZQD is damaged");
     script.WaitForWindow("Data Segments").Key(kReturnKey);
     ExpectAlert("has to be rebuilt");
   }
@@ -161,6 +211,28 @@ TEST_F(ZeroedHeaderTest, QuitsWhenTheRebuildIsDeclined) {
   ExpectAlert("will now quit");
   EXPECT_EQ(Run({structure}), 0);
   EXPECT_TRUE(test::ReadWholeFile(folder / "Shop.ZQD") == damaged);
+}
+
+// The alert names the file whose header it means, here one of noise.
+TEST_F(ProgramTest, ADataFileOfRandomBytesIsNamedInTheDamagedHeaderAlert) {
+  const auto structure = MakeSample("Shop");
+  const uintmax_t size = std::filesystem::file_size(folder / "Shop.ZQD");
+  std::minstd_rand random(63);
+  std::string noise(size, '\0');
+  for (char& byte : noise) byte = static_cast<char>(random());
+  // As in half of such files, the first word is not the negative mark of a data file: the header
+  // is taken as damaged rather than as another kind of file's.
+  noise[std::endian::native == std::endian::little ? 3 : 0] &= 0x7F;
+  std::ofstream(folder / "Shop.ZQD", std::ios::binary | std::ios::trunc) << noise;
+  script.WaitUntil([] { return FindFormObjectRect(TbxFrontWindow(), "mess0").has_value(); })
+      .Screenshot("random_bytes_header_damaged");
+  ExpectAlert("The header of the data file Shop.ZQD is damaged");
+  script.WaitForWindow("Data Segments").Key(kReturnKey);
+  ExpectAlert("has to be rebuilt");
+  script.Click("Cancel");
+  ExpectAlert("will now quit");
+  EXPECT_EQ(Run({structure}), 0);
+  EXPECT_EQ(std::filesystem::file_size(folder / "Shop.ZQD"), size);
 }
 
 TEST_F(ProgramTest, ACopyBecomesTheOpenDatabaseAndOpensByItsDataFile) {

@@ -76,7 +76,10 @@ TEST_F(ProgramTest, ATableWithDeletedRecordsIsRefusedWhenItIsChosen) {
   const Bytes before = test::ReadWholeFile(folder / "Shop.ZQD");
   Choose(kSortCommand);
   script.WaitForWindow("Sort a Table").Key(kReturnKey);
-  ExpectAlert("deleted records");
+  // The refusal says what to do.
+  script.WaitUntil([] { return FindFormObjectRect(TbxFrontWindow(), "mess0").has_value(); })
+      .Screenshot("sort_refused_deleted_records");
+  ExpectAlert("Copy the database, which leaves the deleted records behind, and sort the copy.");
   script.WaitForWindow("Sort a Table").Key(kEscapeKey);
   Choose(kQuitCommand);
   EXPECT_EQ(Run({structure}), 0);

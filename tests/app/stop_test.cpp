@@ -116,26 +116,27 @@ class StopTest : public ProgramTest {
 
   // The user does it while the operation syncs its new files, and the key waits for the sync.
   static ScopedValue<decltype(gFaultHook)> DuringTheLastSync(void (*act)()) {
-    return ScopedValue(gFaultHook, [act, done = false](SystemCall call,
-                                                       std::string_view path) mutable {
-      if (call == SystemCall::kSync && path.find(".part") != path.npos && !std::exchange(done, true))
-        act();
-      return kNoErr;
-    });
+    return ScopedValue(gFaultHook,
+                       [act, done = false](SystemCall call, std::string_view path) mutable {
+                         if (call == SystemCall::kSync && path.find(".part") != path.npos &&
+                             !std::exchange(done, true))
+                           act();
+                         return kNoErr;
+                       });
   }
 
   // When the new files get their names the screen says that the operation finishes now, and shows
   // it in a screenshot.
   static ScopedValue<decltype(gFaultHook)> ExpectFinishingAloneWhenPublished(std::string name) {
-    return ScopedValue(gFaultHook, [name, done = false](SystemCall call,
-                                                        std::string_view path) mutable {
-      if (call == SystemCall::kRename && path.find(".part") != path.npos &&
-          !std::exchange(done, true)) {
-        EXPECT_TRUE(OperationFinishesAlone());
-        if (std::getenv("ZQ_SCREENSHOTS")) SaveScreenshot(ComposedFrame(), name);
-      }
-      return kNoErr;
-    });
+    return ScopedValue(gFaultHook,
+                       [name, done = false](SystemCall call, std::string_view path) mutable {
+                         if (call == SystemCall::kRename && path.find(".part") != path.npos &&
+                             !std::exchange(done, true)) {
+                           EXPECT_TRUE(OperationFinishesAlone());
+                           if (std::getenv("ZQ_SCREENSHOTS")) SaveScreenshot(ComposedFrame(), name);
+                         }
+                         return kNoErr;
+                       });
   }
 
   static void PressEscape() { TbxPostKey(kEscapeKey); }
@@ -168,17 +169,17 @@ TEST_F(StopTest, EscapeAtEveryHandOverOfAVerifyOrARepairLeavesTheDatabaseAsItWas
 // everything, and the point of no return comes after it, on a screen that says so. Before, the
 // screen showed the last stage with Stop enabled, and ignored Stop.
 TEST_F(StopTest, AStopOrAQuitWhileTheNewFilesAreSyncedLeavesTheDatabaseAsItWas) {
-  const std::vector<Started> operations = {{"Rebuild",
-                                            {},
-                                            [this] {
-                                              StartOperation(kRebuild);
-                                              script.ChooseFile(folder / "Saved");
-                                            }},
-                                           {"Copy", {}, [this] {
-                                              Choose(kCopyCommand);
-                                              script.ChooseFile(folder / "Copy")
-                                                  .ChooseFile(folder / "Data");
-                                            }}};
+  const std::vector<Started> operations = {
+      {"Rebuild",
+       {},
+       [this] {
+         StartOperation(kRebuild);
+         script.ChooseFile(folder / "Saved");
+       }},
+      {"Copy", {}, [this] {
+         Choose(kCopyCommand);
+         script.ChooseFile(folder / "Copy").ChooseFile(folder / "Data");
+       }}};
   for (const Started& operation : operations) {
     SCOPED_TRACE(operation.name);
     const auto structure = MakeSample("Shop");

@@ -198,7 +198,7 @@ PROCESS_TEST(CopyTest, AStopOnceTheOpenDatabaseIsSettledWritesNothing) {
   }
   user.onProgress = {};
   ASSERT_TRUE(stopped);
-  EXPECT_THAT(user.progressTitles, Contains("Building the index on Date in Orders"));
+  EXPECT_THAT(user.progressTitles, Contains("Writing the index on Date in Orders"));
   EXPECT_TRUE(IndexQueue().indexRequests.empty());
   EXPECT_THAT(made, testing::IsEmpty());
   EXPECT_THAT(messages, testing::IsEmpty());
@@ -451,6 +451,11 @@ PROCESS_TEST(CopyTest, AFileCutBeforeItsAddressPagesIsNotTakenForOneWithoutTheir
       const auto before = FilesOnDisk();
       EXPECT_EQ(CopyTo("Copy.ZQB"), kErrDamagedDataFile);
       EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrDamagedDataFile));
+      // The alert says what could not be read, and names the open file, not the copy.
+      ASSERT_EQ(user.errors.size(), 1u);
+      EXPECT_THAT(user.errors[0].Summary(), testing::HasSubstr("A record could not be read."));
+      EXPECT_THAT(user.errors[0].Summary(), testing::HasSubstr("Sample.ZQD"));
+      EXPECT_THAT(user.errors[0].Summary(), testing::Not(testing::HasSubstr("Copy.ZQD")));
       ASSERT_TRUE(gLastOutcome);
       EXPECT_THAT(gLastOutcome->verdict, testing::HasSubstr("Rebuild the data file."));
       EXPECT_TRUE(FilesOnDisk() == before);

@@ -2,6 +2,7 @@
 
 #include "foundation/text/number_format.h"
 #include "maintenance/fault_fixture.h"
+#include "maintenance/outcome.h"
 #include "shell/process/scheduler.h"
 #include "storage/open/open_database.h"
 #include "support/scoped_fault.h"
@@ -50,6 +51,7 @@ class FailingCalls : public FaultTest, public testing::WithParamInterface<Row> {
                                        .times = failure.times,
                                        .pathHolds = databaseOnly ? folder.Path().string() : ""});
         const auto roomMade = MakeRoomWhenTheSortAsks();
+        gLastOutcome.reset();
         const bool succeeded = Perform(operation);
         if (!fault.Fired()) {
           EXPECT_TRUE(succeeded);
@@ -65,7 +67,13 @@ class FailingCalls : public FaultTest, public testing::WithParamInterface<Row> {
           continue;
         }
         EXPECT_FALSE(succeeded);
-        EXPECT_THAT(user.ErrorCodes(), testing::Contains(failure.error));
+        // In an alert, or, where the records were saved all the same, in the outcome alone.
+        const bool inOutcome =
+            gLastOutcome &&
+            gLastOutcome->verdict.find(DescribeErrorCode(failure.error)) != std::string::npos;
+        if (!inOutcome) {
+          EXPECT_THAT(user.ErrorCodes(), testing::Contains(failure.error));
+        }
         IgnoreError(CloseDatabase());
       }
       if (!WritesThroughTheCache(operation)) {
@@ -152,6 +160,7 @@ TEST_P(FailingReads, EndInTheOldDatabaseOrInAWholeNewOne) {
       {
         const test::ScopedFault fault(
             {.calls = {kRead}, .error = kErrIo, .first = call, .times = 2});
+        gLastOutcome.reset();
         const bool succeeded = Perform(operation);
         if (!fault.Fired()) {
           EXPECT_TRUE(succeeded);
@@ -171,22 +180,17 @@ INSTANTIATE_TEST_SUITE_P(Each, FailingReads, testing::Values(kRebuild, kCopy, kS
                          });
 
 // Reads of the database's files that fail for good from some point on; the program's own texts
-// can still be read. Where the sort cannot put the old numbers back, the user is told how many
-// records the table no longer shows, and that is all that it lacks.
+// can still be read. Where the sort cannot put the old numbers back, the user is told once how many
+// records the table no longer shows; the next opening finishes the sort, and nothing is lacking.
 class FailingReadsForGood : public FaultTest {};
 
 PROCESS_TEST(FailingReadsForGood, TellHowManyRecordsTheSortedTableNoLongerShows) {
   OpenSampleFor(kSort);
   const Contents expected = ReadContents();
-  const auto stored = std::ssize(expected[kOrders - 1]);
   Close();
   const Files start = FilesOnDisk();
-  // With no count, the start that every count shares.
-  const auto told = [this](std::optional<int64_t> count) {
-    if (!count) return Text({8020, 2});
-    return Text({8020, 2}) + FormatCount(*count) +
-           Text(count == 1 ? StringItem{8020, 5} : StringItem{8020, 4});
-  };
+  // The start of the alert, which the count follows.
+  const std::string told = Text({8020, 2});
   int halfRenumbered = 0;
   for (int call = 1; !HasFailure(); ++call) {
     SCOPED_TRACE("read " + std::to_string(call));
@@ -206,22 +210,16 @@ PROCESS_TEST(FailingReadsForGood, TellHowManyRecordsTheSortedTableNoLongerShows)
       IgnoreError(CloseDatabase());
     }
     ASSERT_EQ(OpenSurvivor(), kNoErr);
-    const Contents now = ReadContents();
-    const auto hidden = stored - std::ssize(now[kOrders - 1]);
     const auto halfRenumberedTold = std::ranges::count_if(
-        user.alerts, [&](const std::string& alert) { return alert.starts_with(told({})); });
-    EXPECT_EQ(halfRenumberedTold, hidden > 0 ? 1 : 0) << hidden;
-    if (hidden > 0) {
-      EXPECT_THAT(user.alerts, testing::Contains(told(hidden)));
+        user.alerts, [&](const std::string& alert) { return alert.starts_with(told); });
+    EXPECT_LE(halfRenumberedTold, 1);
+    if (halfRenumberedTold > 0) {
+      EXPECT_THAT(user.alerts,
+                  testing::Contains(testing::AnyOf(testing::EndsWith(Text({8020, 4})),
+                                                   testing::EndsWith(Text({8020, 5})))));
       ++halfRenumbered;
     }
-    for (const Bytes& record : now[kOrders - 1]) {
-      EXPECT_TRUE(std::ranges::binary_search(expected[kOrders - 1], record));
-    }
-    for (size_t table = 0; table < now.size(); ++table) {
-      if (int(table) == kOrders - 1) continue;
-      EXPECT_TRUE(now[table] == expected[table]) << table;
-    }
+    EXPECT_TRUE(ReadContents() == expected);
     Close();
   }
   EXPECT_GT(halfRenumbered, 0);

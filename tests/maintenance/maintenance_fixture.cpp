@@ -132,12 +132,21 @@ MaintenanceTest::Outcome MaintenanceTest::Verify(VerifyMode mode) {
     outcome.log.emplace_back(rest.substr(0, rest.find("\r\n")));
     rest.remove_prefix(outcome.log.back().size() + 2);
   }
+  const auto isRunLine = [](std::string_view line) {
+    return line.starts_with(Text(maintenance_text::kVerifyTitle) + ", ") ||
+           line.starts_with(Text(maintenance_text::kRepairTitle) + ", ");
+  };
+  if (!outcome.log.empty() && isRunLine(outcome.log.back())) {
+    outcome.logged = outcome.log.back();
+    outcome.log.pop_back();
+  }
   return outcome;
 }
 
 void MaintenanceTest::ExpectClean() {
   const Outcome outcome = Verify();
   EXPECT_THAT(outcome.log, testing::IsEmpty());
+  EXPECT_THAT(outcome.logged, testing::MatchesRegex("Verify, [0-9:]*: No damage was found\\..*"));
   EXPECT_THAT(outcome.alerts, testing::ElementsAre(Text(maintenance_text::kVerdictClean)));
   EXPECT_THAT(user.ErrorCodes(), testing::IsEmpty());
 }

@@ -57,8 +57,9 @@ class MaintenanceTest : public DatabaseTest {
   static void LowerRecordCount(int table, int32_t by);
 
   struct Outcome {
-    std::vector<std::string> log;
+    std::vector<std::string> log;  // the findings
     std::vector<std::string> alerts;
+    std::string logged;  // the log's line for the run as a whole, which follows its findings
   };
   Outcome Verify(VerifyMode mode = VerifyMode::kVerify);
   void ExpectClean();

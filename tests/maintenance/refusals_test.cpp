@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "maintenance/fault_fixture.h"
+#include "maintenance/outcome.h"
 #include "platform/files/paths.h"
 #include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
@@ -82,11 +83,15 @@ class Refusals : public FaultTest, public testing::WithParamInterface<Row> {
   }
 
   // The records are in the new file, which is the open one; the old files are as they were, but
-  // for the structure's note of its data file, and the one error says why the old one keeps its
-  // name.
+  // for the structure's note of its data file. No error comes before the outcome, which says why
+  // the old one keeps its name.
   void ExpectRebuiltElsewhere(Files before) {
     EXPECT_EQ(TbxVolumeFolder(DataFileInUse().dataFileVolume), DocumentsFolder());
-    EXPECT_THAT(user.ErrorCodes(), testing::ElementsAre(kErrPermissionDenied));
+    EXPECT_THAT(user.ErrorCodes(), testing::IsEmpty());
+    ASSERT_TRUE(gLastOutcome);
+    EXPECT_THAT(gLastOutcome->verdict,
+                testing::HasSubstr("The old data file Sample.ZQD keeps its name, since it could "
+                                   "not be renamed: You do not have permission"));
     Close();
     Files after = EveryFile();
     for (Files* files : {&before, &after}) files->erase((folder / "Sample.RSR").string());

@@ -105,15 +105,12 @@ std::string NameOfRow(const testing::TestParamInfo<Row>& row) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, SuddenDeath,
-                         testing::ValuesIn(RowsOf({kVerify, kRepair, kRebuild, kCopy, kFlush,
+                         testing::ValuesIn(RowsOf({kVerify, kRepair, kRebuild, kCopy, kSort, kFlush,
                                                    kOpening, kReindexing, kSave, kDeletion})),
                          NameOfRow);
 
 INSTANTIATE_TEST_SUITE_P(Transaction, SuddenDeath, testing::ValuesIn(RowsOf({kTransaction})),
                          NameOfRow);
-
-// Kept apart while it loses records: a sort killed while it renumbers the headers.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Sort, SuddenDeath, testing::ValuesIn(RowsOf({kSort})), NameOfRow);
 
 // Wherever the program dies in a rebuild, the names that it gives its files are either not there
 // yet, and the old files are as they were, or they are those of a whole data file: all its records

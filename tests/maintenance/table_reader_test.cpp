@@ -150,8 +150,7 @@ PROCESS_TEST(TableReaderTest, TheThermometerOfAScatteredTableOnlyGoesForward) {
     if (user.progressTitles.back().starts_with("Copying the records of")) shown.push_back(count);
     return false;
   };
-  ASSERT_EQ(CopyDatabase(*TbxPathToFileSpec(folder / "Copy.ZQB"), [](std::string_view) {}),
-            kNoErr);
+  ASSERT_EQ(CopyDatabase(*TbxPathToFileSpec(folder / "Copy.ZQB"), [](std::string_view) {}), kNoErr);
   user.onProgress = {};
   ASSERT_FALSE(shown.empty());
   EXPECT_TRUE(std::ranges::is_sorted(shown));

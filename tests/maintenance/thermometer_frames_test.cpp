@@ -42,25 +42,36 @@ class ThermometerFramesTest : public MaintenanceTest {
     ASSERT_FALSE(user.frames.empty());
     EXPECT_NE(user.frames.front().stage, operation) << "a frame before anything began";
     const auto stages = Stages();
+    // Two indexes may bear one name, a field's and a subtable field's: each build is a stage.
+    const RecordingPresenter::Frame* first = nullptr;
+    const RecordingPresenter::Frame* last = nullptr;
     for (const RecordingPresenter::Frame& frame : user.frames) {
       SCOPED_TRACE(frame.stage + " at " + std::to_string(frame.count));
-      EXPECT_EQ(frame.total, stages.at(frame.stage).first.total);
+      if (!last || last->stage != frame.stage) first = &frame;
+      EXPECT_EQ(frame.total, first->total);
       EXPECT_LE(frame.count, frame.total);
+      // Within a stage the count never runs backwards.
+      if (last && last->stage == frame.stage) {
+        EXPECT_GE(frame.count, last->count);
+      }
+      last = &frame;
     }
     for (const auto& [stage, ends] : stages) {
       SCOPED_TRACE(stage);
       EXPECT_EQ(ends.first.count, 0);
       EXPECT_EQ(ends.second.count, ends.second.total);
       if (stage.find("the index") != std::string::npos) {
-        EXPECT_THAT(stage, MatchesRegex("(Checking|Copying|Building) the index on [A-Za-z]+ in "
+        EXPECT_THAT(stage, MatchesRegex("(Checking|Copying|Building|Reading the records for|"
+                                        "Sorting the keys of|Writing) the index on [A-Za-z]+ in "
                                         "(Customers|Orders|Products)"));
       }
     }
   }
 
-  static int32_t TotalOf(const std::map<std::string, std::pair<RecordingPresenter::Frame,
-                                                               RecordingPresenter::Frame>>& stages,
-                         const std::string& stage) {
+  static int32_t TotalOf(
+      const std::map<std::string, std::pair<RecordingPresenter::Frame, RecordingPresenter::Frame>>&
+          stages,
+      const std::string& stage) {
     return stages.contains(stage) ? stages.at(stage).first.total : -1;
   }
 };
@@ -72,7 +83,11 @@ PROCESS_TEST(ThermometerFramesTest, AVerifyCountsTheLiveRecordsOfEachStageFromIt
   SeeEveryStep();
   ASSERT_EQ(SortTable(kOrders, SortOrder::kAsSet), kNoErr);
   ExpectFramesOf("Sort");
-  EXPECT_EQ(TotalOf(Stages(), "Building the index on Date in Orders"), 300);
+  // An index built from sorted keys counts the records read, then the keys sorted, then the
+  // keys written, each phase from 0 to its own total.
+  for (const char* phase : {"Reading the records for", "Sorting the keys of", "Writing"}) {
+    EXPECT_EQ(TotalOf(Stages(), std::string(phase) + " the index on Date in Orders"), 300) << phase;
+  }
 
   SeeEveryStep();
   ExpectClean();
@@ -87,8 +102,7 @@ PROCESS_TEST(ThermometerFramesTest, AVerifyCountsTheLiveRecordsOfEachStageFromIt
 PROCESS_TEST(ThermometerFramesTest, ACopyAndARebuildCountTheLiveRecordsAndTheRebuildSaysHowMany) {
   OpenSample(1200);
   SeeEveryStep();
-  ASSERT_EQ(CopyDatabase(*TbxPathToFileSpec(folder / "Copy.ZQB"), [](std::string_view) {}),
-            kNoErr);
+  ASSERT_EQ(CopyDatabase(*TbxPathToFileSpec(folder / "Copy.ZQB"), [](std::string_view) {}), kNoErr);
   ExpectFramesOf("Copy");
   EXPECT_EQ(TotalOf(Stages(), "Copying the records of Customers"), 1080);
   EXPECT_EQ(TotalOf(Stages(), "Copying the records of Orders"), 2400);
@@ -163,9 +177,11 @@ PROCESS_TEST(ThermometerFramesTest, NoProgressWindowStaysBehindTheAlertThatEndsA
   EXPECT_EQ(SalvageIntoNewDataFile(), kErrPermissionDenied);
   EXPECT_TRUE(std::filesystem::exists(home / "Documents/Sample_2.ZQD"));
   EXPECT_EQ(DataFileInUse().dataFileName, "Sample_2.ZQD");
-  EXPECT_THAT(user.ErrorCodes(), testing::ElementsAre(kErrPermissionDenied));
+  EXPECT_THAT(user.ErrorCodes(), testing::IsEmpty());
   ASSERT_TRUE(gLastOutcome);
-  EXPECT_THAT(gLastOutcome->verdict, testing::HasSubstr("The old data file could not be renamed"));
+  EXPECT_THAT(gLastOutcome->verdict,
+              testing::HasSubstr("The old data file Sample.ZQD keeps its name, since it could not "
+                                 "be renamed"));
   EXPECT_THAT(user.overProgress, testing::IsEmpty());
 }
 

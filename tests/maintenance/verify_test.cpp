@@ -18,6 +18,7 @@ using test::Hex;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 class VerifyTest : public MaintenanceTest {
@@ -90,11 +91,10 @@ PROCESS_TEST(VerifyTest, EachStageIsNamedInWordsAndEndsAtItsTotal) {
   ExpectClean();
   user.onProgress = {};
   EXPECT_THAT(user.progressTitles,
-              testing::IsSupersetOf({"Checking the records of Customers",
-                                     "Checking the records of Orders",
-                                     "Checking the index on ID in Customers",
-                                     "Checking the index on Date in Orders",
-                                     "Checking the index on Price in Products"}));
+              testing::IsSupersetOf(
+                  {"Checking the records of Customers", "Checking the records of Orders",
+                   "Checking the index on ID in Customers", "Checking the index on Date in Orders",
+                   "Checking the index on Price in Products"}));
   for (const auto& [stage, counts] : last) {
     SCOPED_TRACE(stage);
     EXPECT_THAT(stage, testing::StartsWith("Checking the "));
@@ -138,7 +138,9 @@ PROCESS_TEST(VerifyTest, DamagedItemsAreLoggedAndRepairDropsExactlyThose) {
     SCOPED_TRACE(Describe(layout));
     OpenSample(150, layout);
     std::vector<Records> expected = AllRecords();
-    EditHeader(kCustomers, 1, [](RecordHeader& header) { ++header.record; });
+    EditHeader(kCustomers, 1, [](RecordHeader& header) { header.table = kOrders; });
+    // Sound, and kept where it is: only its number is wrong.
+    EditHeader(kCustomers, 2, [](RecordHeader& header) { ++header.record; });
     EditHeader(kCustomers, 4, [](RecordHeader& header) { header.length = INT32_MAX; });
     EditHeader(kCustomers, 5, [](RecordHeader& h) { h.marker = RecordMarker::kOldBigEndian; });
     SpoilData(kCustomers, 5);
@@ -151,6 +153,7 @@ PROCESS_TEST(VerifyTest, DamagedItemsAreLoggedAndRepairDropsExactlyThose) {
     const Outcome found = Verify();
     EXPECT_THAT(found.log,
                 ElementsAre(Line("Record 1 of table 1 (Customers)", text::kWrongHeader),
+                            Line("Record 2 of table 1 (Customers)", text::kMisplaced),
                             Line("Record 4 of table 1 (Customers)", text::kBadLength),
                             Line("Record 5 of table 1 (Customers)", text::kBadPackedData),
                             Line("Record 9 of table 2 (Orders)", text::kBadChecksum),
@@ -159,7 +162,14 @@ PROCESS_TEST(VerifyTest, DamagedItemsAreLoggedAndRepairDropsExactlyThose) {
     EXPECT_THAT(found.alerts, ElementsAre(Text(text::kVerdictDamaged)));
     EXPECT_TRUE(FilesOnDisk() == damaged);
 
-    EXPECT_THAT(Verify(VerifyMode::kRepair).alerts, ElementsAre(Text(text::kVerdictRepairing)));
+    user.overProgress.clear();
+    const Outcome repaired = Verify(VerifyMode::kRepair);
+    EXPECT_THAT(repaired.alerts, ElementsAre(Text(text::kVerdictRepairing)));
+    // The walk's progress window has gone before the alert, in the middle of the work.
+    EXPECT_THAT(user.overProgress, IsEmpty());
+    EXPECT_THAT(repaired.logged, testing::HasSubstr(": 4 damaged records were removed"));
+    ASSERT_TRUE(gLastOutcome);
+    EXPECT_THAT(gLastOutcome->verdict, HasSubstr("1" + Text(text::kMisplacedRecordKept)));
     Reopen();
     ExpectClean();
     EXPECT_TRUE(AllRecords() == expected);
@@ -210,7 +220,7 @@ PROCESS_TEST(VerifyTest, DamageToTheBlockStructureNamesBothPartiesAndLeadsToTheR
   } cases[] = {
       {[] { PointAt(kOrders, 2, AddressOf(kOrders, 1)); },
        {{"Record 2 of table 2 (Orders)", text::kBlockConflict},
-        {"Record 2 of table 2 (Orders)", text::kWrongHeader},
+        {"Record 2 of table 2 (Orders)", text::kMisplaced},
         {"Record 1 of table 2 (Orders)", text::kBlockConflict}}},
       {[] { PointAt(kOrders, 2, MakeBlockAddress(9, kFirstDataOffset)); },
        {{"Record 2 of table 2 (Orders)", text::kOutsideFile}}},
@@ -264,10 +274,14 @@ PROCESS_TEST(VerifyTest, DamageToTheBlockStructureNamesBothPartiesAndLeadsToTheR
     std::vector<std::string> expected;
     for (const auto& [item, finding] : lines) expected.push_back(Line(item, finding));
 
+    user.overProgress.clear();
     const Outcome outcome = Verify();
     EXPECT_THAT(outcome.log, ElementsAreArray(expected));
     EXPECT_THAT(outcome.alerts,
                 ElementsAre(Text(text::kVerdictStructureDamaged), Text(text::kRebuildFollows)));
+    // No progress window stays behind the alerts, and the log says what the run found.
+    EXPECT_THAT(user.overProgress, IsEmpty());
+    EXPECT_THAT(outcome.logged, testing::HasSubstr("bookkeeping is damaged"));
     EXPECT_TRUE(AllRecords() == records);
     ExpectClean();
     CloseAndEmptyFolder();
@@ -293,9 +307,9 @@ PROCESS_TEST(VerifyTest, FindingsInASortedTableComeInTheOrderOfTheNumbers) {
         {"Record 700 of table 1 (Numbers)", text::kBadChecksum},
         {"Record 5 of table 1 (Numbers)", text::kBadChecksum}}},
       {[] { EditHeader(1, 300, [](RecordHeader& header) { ++header.record; }); },
-       {{"Record 300 of table 1 (Numbers)", text::kWrongHeader}}},
+       {{"Record 300 of table 1 (Numbers)", text::kMisplaced}}},
       {[] { PointAt(1, 10, AddressOf(1, 800)); },
-       {{"Record 10 of table 1 (Numbers)", text::kWrongHeader},
+       {{"Record 10 of table 1 (Numbers)", text::kMisplaced},
         {"Record 800 of table 1 (Numbers)", text::kBlockConflict},
         {"Record 10 of table 1 (Numbers)", text::kBlockConflict}}},
   };
@@ -333,7 +347,7 @@ PROCESS_TEST(VerifyTest, DamageAtTheEdgesOfTheBatchesReadAheadIsFound) {
           {"Record 0 of table 1 (Numbers)", text::kBadChecksum}}},
         {[] { PointAt(1, 6000, AddressOf(1, 2048)); },
          {{"Record 6000 of table 1 (Numbers)", text::kBlockConflict},
-          {"Record 6000 of table 1 (Numbers)", text::kWrongHeader},
+          {"Record 6000 of table 1 (Numbers)", text::kMisplaced},
           {"Record 2048 of table 1 (Numbers)", text::kBlockConflict}}},
     };
     for (const auto& [damage, lines] : cases) {

@@ -92,6 +92,24 @@ TEST_F(DataFileTest, BigEndianStructuresAndFurtherSegments) {
 }
 
 // What an index page's first four bytes let the storage free or the verify claim.
+// A sort that renumbers a table marks its entry with the directory of the new address table, at
+// offset 24; a file written before the mark existed has zeros there, which mark nothing.
+TEST(TableListEntry, TheRenumberingMarkStandsAtOffset24AndZerosAreNone) {
+  TableListEntry entry;
+  entry.recordCount = 3;
+  entry.renumberingTo = 0x12340;
+  ByteWriter out(ByteOrder::kBig);
+  entry.Encode(out);
+  const Bytes stored(out.View().begin(), out.View().end());
+  EXPECT_EQ(stored,
+            Hex("00000003 ffffffff 00000000 01036640 00000000 0000 0000 00012340 00000000"));
+  ByteReader in(stored, ByteOrder::kBig);
+  EXPECT_EQ(TableListEntry::Decode(in).renumberingTo, 0x12340);
+  const Bytes zeros(TableListEntry::kSize);
+  ByteReader old(zeros, ByteOrder::kBig);
+  EXPECT_EQ(TableListEntry::Decode(old).renumberingTo, kNoAddress);
+}
+
 TEST(IndexPageSizes, LimitsAndExtentsFromTheFirstFourBytes) {
   const struct {
     const char* big;

@@ -9,6 +9,8 @@
 #include "maintenance/settle.h"
 #include "maintenance/texts.h"
 #include "platform/files/short_names.h"
+#include "platform/ui/sound.h"
+#include "shell/reporting/errors.h"
 #include "shell/reporting/progress.h"
 #include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
@@ -31,13 +33,24 @@ Error Reported(Error error, std::string_view name) {
   return error;
 }
 
+Error ReportedUnreadable(Error error, std::string_view name) {
+  const ScopedValue shown(gShowErrors, true);
+  TbxSysBeep();
+  ReportNamedError(ErrorClassIndex::kReadRecord, error, name);
+  return error;
+}
+
 // A new data file that holds the open one's data, as yet under its working name.
 Result<std::unique_ptr<NewDataFile>> CopyDataFile(const FileSpec& structure, int64_t& damagedLeft) {
   const ScopedDefaultVolume beside(structure.volume);
   auto created = CreateNewDataFile(DefaultDataFileName(structure.name), *DataFileInUse().file);
   if (!created) return created;
   NewDataFile& made = **created;
-  if (const Error error = CopyDataSegments(*DataFileInUse().file, *made.file, damagedLeft)) {
+  bool sourceFailed = false;
+  if (const Error error =
+          CopyDataSegments(*DataFileInUse().file, *made.file, damagedLeft, sourceFailed)) {
+    // The alert names the file that failed: the open one, which could not be read, or the new.
+    if (sourceFailed) return ReportedUnreadable(error, DataFileInUse().dataFileName);
     return Reported(error, made.Name().name);
   }
   return created;

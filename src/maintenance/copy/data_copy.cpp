@@ -69,10 +69,15 @@ class DataCopy {
 
   // The live records that were left behind for their damage.
   int64_t DamagedLeft() const { return damagedLeft_; }
+  bool SourceFailed() const { return sourceFailed_; }
 
  private:
   // Items that take more room than the file has must overlap, and could fill any disk.
   bool Spend(int32_t bytes) { return (bytesLeft_ -= bytes) >= 0; }
+  Error SourceFailed(Error error) {
+    sourceFailed_ = true;
+    return error;
+  }
 
   Error CopyTable(int table, CopiedTable& copied) {
     const ScopedThermometer thermometer(
@@ -85,7 +90,7 @@ class DataCopy {
     while (const StoredRecord* record = reader.Next()) {
       // What cannot be read may be sound, and a copy without it would only seem complete.
       if (record->state == RecordState::kNoAddress || record->state == RecordState::kUnreadable) {
-        return record->error;
+        return SourceFailed(record->error);
       }
       // The header of another table where this one's address leads: the addresses themselves are
       // wrong, as where two tables share a page of them, and what else they lead to cannot be told
@@ -101,9 +106,9 @@ class DataCopy {
         copied.NoteLeftBehind();
         continue;
       }
-      if (!Spend(record->Extent())) return kErrDamagedDataFile;
+      if (!Spend(record->Extent())) return SourceFailed(kErrDamagedDataFile);
       const Result<ByteSpan> data = reader.NativeData();
-      if (!data) return data.GetError();
+      if (!data) return SourceFailed(data.GetError());
       if (const Error error = filler_.AddRecord(table, copied.Count(), record->header.savedDate,
                                                 *data, ProvenNativeChecksum(*record))) {
         return error;
@@ -199,16 +204,18 @@ class DataCopy {
   RunReader pageReader_;
   int64_t bytesLeft_;
   int64_t damagedLeft_ = 0;
+  bool sourceFailed_ = false;
   Numbered<CopiedTable> tables_;
   Bytes pageBytes_;
 };
 
 }  // namespace
 
-Error CopyDataSegments(DataFile& old, DataFile& made, int64_t& damagedLeft) {
+Error CopyDataSegments(DataFile& old, DataFile& made, int64_t& damagedLeft, bool& sourceFailed) {
   DataCopy copy(old, made);
   const Error error = copy.Run();
   damagedLeft = copy.DamagedLeft();
+  sourceFailed = error && copy.SourceFailed();
   return error;
 }
 

@@ -109,14 +109,17 @@ Error Failed(Error error, bool nothingChanged = true) {
 // Past the swap the new file is the open one, whatever else fails, and the verdict says what is
 // left to do. It names every file of the new data file and of the old one, whose further segments
 // keep their names beside the first one set aside, so that nobody deletes part of either.
-void RecordRebuilt(int32_t kept, const std::vector<std::string>& oldNames,
+// An old file that could not be set aside is told here alone, with why: the records are saved all
+// the same, so no error comes before.
+void RecordRebuilt(int32_t kept, int32_t renumbered, const std::vector<std::string>& oldNames,
                    const std::vector<std::string>& leftOut, Error setAsideError, Error indexError) {
   std::string verdict =
       CountText(kept, text::kRecordKeptIn, text::kRecordsKeptIn) + NamesInVerdict(DataFileNames());
   if (setAsideError) {
-    verdict += GetIndexedString(text::kOldFileNotRenamed).ToString() +
-               DescribeErrorCode(setAsideError) +
-               GetIndexedString(text::kOldFileOpensAgain).ToString();
+    verdict +=
+        GetIndexedString(text::kOldFileNotRenamed).ToString() + NameInVerdict(oldNames.front()) +
+        GetIndexedString(text::kOldFileKeepsItsName).ToString() + DescribeErrorCode(setAsideError) +
+        GetIndexedString(text::kOldFileOpensAgain).ToString();
   } else {
     verdict += GetIndexedString(text::kOldFileIsNow).ToString() + NamesInVerdict(oldNames) + '.';
     if (oldNames.size() > 1) verdict += GetIndexedString(text::kFilesBelongTogether).ToString();
@@ -124,6 +127,9 @@ void RecordRebuilt(int32_t kept, const std::vector<std::string>& oldNames,
   if (!leftOut.empty()) {
     verdict += GetIndexedString(text::kSegmentsLeftOut).ToString() + NamesInVerdict(leftOut) +
                GetIndexedString(text::kSegmentsLeftOutAdvice).ToString();
+  }
+  if (renumbered > 0) {
+    verdict += ' ' + CountText(renumbered, text::kSharedNumberGiven, text::kSharedNumbersGiven);
   }
   RecordOutcome(text::kRebuildTitle,
                 verdict + IndexesLeftToBuild(indexError) + PathNotRememberedNote());
@@ -172,12 +178,12 @@ Error SalvageIntoNewDataFile() {
   indexError = ReportIndexBuildFailure(indexError);
   std::string setAside = old.name.ToString();
   const Error setAsideError = SetOldFileAside(old, setAside);
-  // The work is over: no progress window stays behind the alert.
+  // The work is over, and its progress window goes.
   operation.reset();
-  ReportNewFileError(setAsideError, old.name);
   if (oldNames.empty()) oldNames.push_back(setAside);
-  oldNames.front() = setAside;
-  RecordRebuilt(salvage.Kept(), oldNames, leftOut, setAsideError, indexError);
+  oldNames.front() = setAsideError ? old.name.ToString() : setAside;
+  RecordRebuilt(salvage.Kept(), salvage.Renumbered(), oldNames, leftOut, setAsideError,
+                indexError);
   return setAsideError ? setAsideError : indexError;
 }
 

@@ -84,7 +84,38 @@ int32_t Salvage::BlocksToScan() const {
   return static_cast<int32_t>(TotalFileLength(old_) / old_.segments[1].blockSize);
 }
 
+// Only a hint: a rebuild trusts no structure of the old file, and goes on without what it cannot
+// read.
+void Salvage::ReadOldAddressTables() {
+  oldAddresses_.assign(TableCount() + 1, {});
+  if (!old_.trusted) return;
+  for (int table = 1; table <= std::min(TableCount(), old_.tables.Count()); ++table) {
+    const DataTable& entry = old_.tables[table];
+    AddressTable addresses;
+    std::vector<AddressEntry> page;
+    std::vector<BlockAddress> found;
+    bool whole = true;
+    for (int32_t first = 0; whole && first < entry.recordCount; first += kRecordsPerAddressPage) {
+      whole = !addresses.CopyPage(old_, entry.Place(), first / kRecordsPerAddressPage, page);
+      const int32_t end = std::min(entry.recordCount - first, kRecordsPerAddressPage);
+      whole = whole && std::ssize(page) >= end;
+      for (int32_t slot = 0; whole && slot < end; ++slot) {
+        if (page[slot].address > 0) found.push_back(page[slot].address);
+      }
+    }
+    if (!whole) continue;
+    std::ranges::sort(found);
+    oldAddresses_[table] = std::move(found);
+  }
+}
+
+bool Salvage::IsLive(int table, BlockAddress address) const {
+  return table >= 1 && table < std::ssize(oldAddresses_) &&
+         std::ranges::binary_search(oldAddresses_[table], address);
+}
+
 void Salvage::Scan() {
+  ReadOldAddressTables();
   const ScopedThermometer thermometer(GetIndexedString(text::kSearchingForRecords),
                                       ThermometerKind::kForeground,
                                       GetIndexedString(text::kBlocksUnit), BlocksToScan());
@@ -103,7 +134,8 @@ void Salvage::ScanSegment(const Segment& segment) {
     int64_t next = offset + blockSize;
     if (record.state == RecordState::kSound) {
       const RecordHeader& header = record.header;
-      found_.push_back({record.address, header.record, header.savedDate, uint8_t(header.table)});
+      found_.push_back({record.address, header.record, header.savedDate, uint8_t(header.table),
+                        IsLive(header.table, record.address)});
       next = offset + record.Extent();
     }
     for (; offset < next; offset += blockSize) UpdateThermometer(++blocksScanned_, allBlocks);
@@ -114,8 +146,10 @@ void Salvage::NumberRecords() {
   std::vector<Numbering> numberings(TableCount() + 1);
   for (const Found& record : found_) numberings[record.table].Note(record.number);
 
-  // For each table and new number, the copy that counts so far.
+  // For each table and new number, the record that counts so far; and the others, which are given
+  // numbers once every number has been handed out.
   std::vector<std::vector<Found*>> chosen(TableCount() + 1);
+  std::vector<std::vector<Found*>> others(TableCount() + 1);
   for (int table = 1; table <= TableCount(); ++table)
     chosen[table].reserve(numberings[table].Count());
   for (Found& record : found_) {
@@ -124,9 +158,21 @@ void Salvage::NumberRecords() {
     std::vector<Found*>& table = chosen[record.table];
     if (std::ssize(table) <= record.number) table.resize(record.number + 1);
     Found*& best = table[record.number];
-    Found* loser = &record;
-    if (!best || PackedDateBefore(best->savedDate, record.savedDate)) std::swap(best, loser);
-    if (loser) loser->number = kLeftBehind;
+    Found* other = &record;
+    if (!best || PackedDateBefore(best->savedDate, record.savedDate)) std::swap(best, other);
+    if (!other) continue;
+    if (best->live && other->live) {
+      others[record.table].push_back(other);
+    } else {
+      other->number = kLeftBehind;
+    }
+  }
+  for (int table = 1; table <= TableCount(); ++table) {
+    for (Found* record : others[table]) {
+      record->number = int32_t(chosen[table].size());
+      chosen[table].push_back(record);
+      ++renumbered_;
+    }
   }
   for (const std::vector<Found*>& table : chosen) recordCounts_.push_back(int32_t(table.size()));
 }

@@ -14,7 +14,10 @@ bool PackedDateBefore(PackedDate a, PackedDate b);
 //
 // 1. Scan: try every block of every segment as the start of a record, and note the sound ones.
 // 2. Number: a table keeps its record numbers unless under 30% of them are in use; then its records
-//    are numbered anew in the order found. Of two copies of a record the newer counts.
+//    are numbered anew in the order found. Of two records that claim one number the newer counts.
+//    When the old address table leads to both, both are live records, as a sort cut short leaves
+//    them: the other is kept too, under a number at the end of the table. Otherwise it is an
+//    earlier version of the record, which a save left behind.
 // 3. Copy: write the chosen records into the new file, and chain the unused numbers as deleted.
 //
 // A stop gives kErrUserCancelled.
@@ -24,6 +27,8 @@ class Salvage {
 
   Error Run();
   int32_t Kept() const { return kept_; }
+  // The records that were given new numbers because another claimed theirs.
+  int32_t Renumbered() const { return renumbered_; }
 
  private:
   static constexpr int32_t kLeftBehind = -1;
@@ -33,12 +38,15 @@ class Salvage {
     int32_t number;  // the old one; after numbering the new one, or kLeftBehind
     PackedDate savedDate;
     uint8_t table;
+    bool live;  // the old address table leads to it, under whatever number
   };
 
   StoredRecord ReadRecordAt(BlockAddress address);
   void Scan();
   void ScanSegment(const Segment& segment);
   int32_t BlocksToScan() const;
+  void ReadOldAddressTables();
+  bool IsLive(int table, BlockAddress address) const;
   void NumberRecords();
   Error CopyRecords();
   Error ChainUnusedNumbers(int table);
@@ -47,9 +55,13 @@ class Salvage {
   DataFile& made_;
   RecordReader reader_;
   std::deque<Found> found_;
+  // By table, the addresses that its old address table gives, in order; empty when it could not be
+  // read whole.
+  std::vector<std::vector<BlockAddress>> oldAddresses_;
   std::vector<int32_t> recordCounts_;  // of the new file, by table
   int32_t blocksScanned_ = 0;
   int32_t kept_ = 0;
+  int32_t renumbered_ = 0;
 };
 
 }  // namespace zq

@@ -5,6 +5,7 @@
 #include "storage/access/record_errors.h"
 #include "storage/cache/flush.h"
 #include "storage/cache/record_cache.h"
+#include "storage/format/record_format.h"
 
 namespace zq {
 namespace {
@@ -14,6 +15,7 @@ namespace {
 Error RetireStaleIndexes(DataFile& file, const DamageList& damage) {
   std::vector<bool> losesRecords(kMaxTables + 1);
   for (const DamageList::Item& record : damage.records) losesRecords[record.owner] = true;
+  for (const DamageList::Item& record : damage.misplaced) losesRecords[record.owner] = true;
 
   for (int number = 1; number <= file.indexes.Count(); ++number) {
     DataIndex& index = file.indexes[number];
@@ -35,6 +37,29 @@ Error DropRecord(DataFile& file, int table, int32_t record) {
   return kNoErr;
 }
 
+// The record stays where it is, and its header takes the number under which the table finds it. Its
+// checksum covers the data alone, so the rest of the header stays as it was.
+Error RenumberMisplacedRecord(DataFile& file, int table, int32_t record) {
+  const Result<AddressEntry> entry = file.RecordAddress(table, record);
+  Error error = entry ? kNoErr : entry.GetError();
+  std::array<uint8_t, RecordHeader::kSize> stored;
+  if (!error) error = file.ReadAtRecordAddress(entry->address, stored);
+  if (!error) {
+    RecordHeader header = RecordHeader::Decode(stored);
+    header.record = record;
+    error = file.WriteAtRecordAddress(entry->address, header.Encode());
+  }
+  if (error) {
+    ReportRecordAddressError(ErrorClassIndex::kWriteRecord, error, table, record);
+    return error;
+  }
+  // A sort that was cut short has left its mark on the table: the old order is whole again.
+  file.tables[table].renumberingTo = kNoAddress;
+  UncacheRecordShared(record, table);
+  MarkTableDirty(table);
+  return kNoErr;
+}
+
 }  // namespace
 
 Error RepairDamagedItems(DataFile& file, const DamageList& damage) {
@@ -42,6 +67,8 @@ Error RepairDamagedItems(DataFile& file, const DamageList& damage) {
   Error first = kNoErr;
   for (const auto& [table, record] : damage.records)
     KeepFirstError(first, DropRecord(file, table, record));
+  for (const auto& [table, record] : damage.misplaced)
+    KeepFirstError(first, RenumberMisplacedRecord(file, table, record));
   for (const auto& [index, page] : damage.indexPages) {
     KeepFirstError(first, SetIndexPageAddress(page, index, kNoAddress, 0));
   }

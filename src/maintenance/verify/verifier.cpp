@@ -40,6 +40,7 @@ StringItem FindingFor(RecordState state) {
     case RecordState::kBadLength: return text::kBadLength;
     case RecordState::kBadFieldTable: return text::kBadPackedData;
     case RecordState::kBadChecksum: return text::kBadChecksum;
+    case RecordState::kMisplaced: return text::kMisplaced;
     default: return text::kUnreadable;
   }
 }
@@ -130,16 +131,17 @@ void Verifier::ClaimAddressTable(const AddressTableItems& items) {
 
 void Verifier::CheckRecords() {
   InOrder(1, TablesToCheck(file_), [&](int table) {
-    const ScopedThermometer thermometer(TableStageName(text::kCheckingRecordsOf, table),
-                                        ThermometerKind::kForeground,
-                                        GetIndexedString(text::kRecordsUnit),
-                                        file_.LiveRecords(table));
+    const ScopedThermometer thermometer(
+        TableStageName(text::kCheckingRecordsOf, table), ThermometerKind::kForeground,
+        GetIndexedString(text::kRecordsUnit), file_.LiveRecords(table));
     if (Forward() && CheckRecordsInFileOrder(table)) return;
     // Reading is fast only in the records' own order, so the second walk takes notes first.
     std::vector<RecordSummary> notes;
     TableReader reader(file_, table, TableReader::Wanted::kHeaders);
     while (const StoredRecord* record = reader.Next()) {
-      const int32_t extent = record->state == RecordState::kSound ? record->Extent() : 0;
+      const bool whole =
+          record->state == RecordState::kSound || record->state == RecordState::kMisplaced;
+      const int32_t extent = whole ? record->Extent() : 0;
       const RecordSummary summary{record->address, extent, record->state};
       Forward() ? CheckRecord(table, reader.Number(), summary) : notes.push_back(summary);
     }
@@ -405,11 +407,13 @@ void Verifier::CheckRecord(int table, int32_t number, const RecordSummary& recor
 
   if (!claimed && !claims_.MarkBlocksUsed(record.address, 1))
     report(text::kBlockConflict, Severity::kStructure);
-  if (record.state == RecordState::kSound) {
+  if (record.state == RecordState::kSound || record.state == RecordState::kMisplaced) {
     if (!claimed && !claims_.MarkBlocksUsed(record.address, record.extent, 1)) {
       report(text::kBlockConflict, Severity::kStructure);
     }
-    return;
+    if (record.state == RecordState::kSound || !Forward()) return;
+    damage_.AddMisplacedRecord(number, table);
+    return report(text::kMisplaced, Severity::kItem);
   }
   if (Forward()) damage_.AddDamagedRecord(number, table);
   if (Forward() || record.state == RecordState::kBadChecksum) {

@@ -26,6 +26,8 @@ namespace zq {
 //   a record's address outside the file     kOutsideFile     structure  none: the file is rebuilt
 //   a record's blocks unread                kUnreadable      structure  none: the file is rebuilt
 //   a record's header or marker wrong       kWrongHeader     item       record deleted
+//   a sound record's header names another   kMisplaced       item       header given the number
+//     record of its table                                                 of its place
 //   a record's length implausible, or       kBadLength       item       record deleted
 //     running on past its data
 //   a record's field table unpacks not      kBadPackedData   item       record deleted
@@ -39,8 +41,8 @@ namespace zq {
 //   an index page's keys claimed twice      kBlockConflict   structure  none: the file is rebuilt
 //
 // A structure finding leads to a rebuild of the whole file, whatever the mode. Item findings alone
-// let a repair go on (RepairDamagedItems): a deleted record keeps its blocks, and the indexes of its
-// table are rebuilt with those marked.
+// let a repair go on (RepairDamagedItems): a deleted record keeps its blocks, and the indexes of
+// its table are rebuilt with those marked.
 class Verifier {
  public:
   enum class Direction { kForward, kBackward };

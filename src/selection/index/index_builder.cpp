@@ -33,6 +33,11 @@ namespace {
 
 constexpr StringItem kIndexingTitle{12, 2};
 constexpr StringItem kInTableText{12, 3};
+// The phases of a build from sorted keys, each with its own count.
+constexpr StringItem kReadingForIndexTitle{12, 20};
+constexpr StringItem kSortingKeysTitle{12, 21};
+constexpr StringItem kWritingIndexTitle{12, 22};
+constexpr StringItem kCountedKeys{12, 23};
 constexpr StringItem kWaitingForRecordText{171, 10};
 constexpr Ticks kSilentWait = 300;
 constexpr int32_t kMostReportedRecords = 3;
@@ -59,19 +64,16 @@ Error BuildKeyFromRecord(const FieldArray& fields, const RecordBuffer& record, i
 
 class IndexBuild : Pinned {
  public:
-  IndexBuild(const IndexFieldPath& path, int index, int stepsPerRecord)
-      : path_(path),
-        index_(index),
-        field_(ResolveSubfieldPath(path).Descriptor()),
-        meter_(Title(), {GetIndexedString(kCountedRecords), stepsPerRecord},
-               int64_t{RecountTableRecords(path.table)} * stepsPerRecord, ThermometerKind::kBackground,
-               ShouldStopBuild) {}
+  IndexBuild(const IndexFieldPath& path, int index)
+      : path_(path), index_(index), field_(ResolveSubfieldPath(path).Descriptor()) {}
 
   Error ByInsertion() {
     Begin().pending = RecordSet::AllOf(path_.table).stored;
     return Finish(InsertPendingRecords());
   }
 
+  // Three phases, each counted in what it works on: the records read, the keys sorted, the keys
+  // written. Then the records saved meanwhile are inserted.
   Error InBulk() {
     Begin().collecting = true;
     const Error error = LoadSortedKeys();
@@ -80,9 +82,16 @@ class IndexBuild : Pinned {
 
  private:
   // "Building the index on Name in Customers", as the other stages that work on an index.
-  std::string Title() const {
-    return GetIndexedString(kIndexingTitle).ToString() + field_.name.ToString() +
+  std::string Title(StringItem phase) const {
+    return GetIndexedString(phase).ToString() + field_.name.ToString() +
            GetIndexedString(kInTableText).ToString() + TableName(path_.table).ToString();
+  }
+
+  ProgressMeter& BeginPhase(StringItem phase, StringItem unit, int stepsPerUnit, int64_t units) {
+    // The last phase's thermometer closes before the next one opens.
+    meter_.reset();
+    return meter_.emplace(Title(phase), ProgressMeter::Unit{GetIndexedString(unit), stepsPerUnit},
+                          units * stepsPerUnit, ThermometerKind::kBackground, ShouldStopBuild);
   }
 
   static IndexBuildState& State() { return *IndexState().build; }
@@ -98,7 +107,8 @@ class IndexBuild : Pinned {
   }
 
   Error Finish(Error error) {
-    if (!error) meter_.Done();
+    if (!error && meter_) meter_->Done();
+    meter_.reset();
     IndexState().build.reset();
     DatabaseInUse().EndIndexBuild();
     DataFileInUse().file->indexes[index_].incomplete = error != kNoErr;
@@ -127,11 +137,18 @@ class IndexBuild : Pinned {
     const RecordSet records = RecordSet::AllOf(path_.table);
     KeyTable keys({{field_.type}}, KeyTable::Ties::kAscendingRecords);
     keys.Reserve(records.Count());
-    for (ReadAheadScan scan(path_.table, records, &meter_);
+    ProgressMeter& reading = BeginPhase(kReadingForIndexTitle, kCountedRecords,
+                                        ReadAheadScan::kStepsPerRecord, records.Count());
+    for (ReadAheadScan scan(path_.table, records, &reading);
          const std::optional<ScannedRecord> scanned = scan.ReadNextRecordBuffered();) {
       if (Error error = CollectKeysOf(*scanned, keys)) return ReportIndexFailure(error);
     }
-    if (meter_.Stopped() || !keys.Sort(meter_)) return kErrUserCancelled;
+    if (reading.Stopped()) return kErrUserCancelled;
+    reading.Done();
+    ProgressMeter& sorting =
+        BeginPhase(kSortingKeysTitle, kCountedKeys, KeyTable::kStepsPerRow, keys.Count());
+    if (!keys.Sort(sorting)) return kErrUserCancelled;
+    sorting.Done();
     return keys;
   }
 
@@ -161,12 +178,18 @@ class IndexBuild : Pinned {
     const ScopedIndexLock lock(index_);
     State().collecting = false;
     keys->RemoveRecords(State().pending);
-    return LoadIndexBottomUp(lock.Index(), *keys, meter_);
+    ProgressMeter& writing = BeginPhase(kWritingIndexTitle, kCountedKeys, 1, keys->Count());
+    const Error error = LoadIndexBottomUp(lock.Index(), *keys, writing);
+    if (!error) writing.Done();
+    return error;
   }
 
   Error InsertPendingRecords() {
+    const int32_t pending = State().pending.Count();
+    if (pending == 0) return kNoErr;
+    ProgressMeter& inserting = BeginPhase(kIndexingTitle, kCountedRecords, 1, pending);
     for (int32_t record = -1; (record = State().pending.Next(record + 1)) >= 0;) {
-      if (!meter_.Step() || !WaitForRecord(record)) return kErrUserCancelled;
+      if (!inserting.Step() || !WaitForRecord(record)) return kErrUserCancelled;
       const ScopedDatabaseLock noSaves;
       const ScopedIndexLock lock(index_);
       State().pending.Clear(record);
@@ -184,7 +207,7 @@ class IndexBuild : Pinned {
       if (TbxPeekTickCount() - start >= kSilentWait) {
         ProgressNote() = GetIndexedString(kWaitingForRecordText).ToString() + std::to_string(owner);
       }
-      meter_.Idle();
+      meter_->Idle();
       if (ShouldStopBuild()) return false;
     }
   }
@@ -192,7 +215,7 @@ class IndexBuild : Pinned {
   const IndexFieldPath path_;
   const int index_;
   const FieldDescriptor& field_;
-  ProgressMeter meter_;
+  std::optional<ProgressMeter> meter_;
   int32_t failedLoads_ = 0;
 };
 
@@ -208,13 +231,12 @@ bool CanBuild(const IndexFieldPath& path, int index) {
 }  // namespace
 
 Error RebuildIndex(const IndexFieldPath& path, int index) {
-  return CanBuild(path, index) ? IndexBuild(path, index, 1).ByInsertion() : kErrBadParameter;
+  return CanBuild(path, index) ? IndexBuild(path, index).ByInsertion() : kErrBadParameter;
 }
 
 Error BuildIndexFromSortedKeys(const IndexFieldPath& path, int index) {
-  constexpr int kStepsPerRecord = ReadAheadScan::kStepsPerRecord + KeyTable::kStepsPerRow + 1;
   if (!CanBuild(path, index)) return kErrBadParameter;
-  return IndexBuild(path, index, kStepsPerRecord).InBulk();
+  return IndexBuild(path, index).InBulk();
 }
 
 }  // namespace zq

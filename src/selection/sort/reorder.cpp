@@ -1,12 +1,15 @@
 // The records stay where they are. They get a new address table, and each header its new number:
 //
 //  - every header is checked first, so that nothing but a record of this table is written to;
-//  - the new address table is written beside the old one, and flushed;
+//  - the new address table is written beside the old one, and flushed; in the same flush the
+//    table's indexes leave the disk, and the table list is marked with the new address table: a
+//    run cut short from here on is finished by the next opening (storage/file/renumbering.h);
 //  - the headers are rewritten, many with each write, and synced;
-//  - one write of the table list switches to the new address table;
+//  - one write of the table list switches to the new address table and clears the mark;
 //  - only then is the old one freed, and are the indexes built again.
 //
-// The headers are all that changes in place. After a failure they are written back as they were.
+// The headers are all that changes in place. After a failure they are written back as they were,
+// and the mark cleared; while they cannot be, the mark stays, and so does the new address table.
 
 #include "selection/sort/reorder.h"
 
@@ -78,7 +81,7 @@ class Reordering : Pinned {
     if (Error error = CheckRecords()) return Report(ErrorClassIndex::kReadRecord, error);
     Error error = WriteNewAddressTable();
     if (error) error = Report(ErrorClassIndex::kStoreAddress, error);
-    if (!error) error = FlushCache();
+    if (!error) error = WriteRenumberingMark();
     if (!error) error = Renumber();
     FreeNewOrOldBlocks(error);
     return error;
@@ -301,19 +304,47 @@ class Reordering : Pinned {
     return error;
   }
 
-  // Exchanges the table's address table with the one kept here, and writes the lists. Under the
-  // new numbering the table's indexes are wrong, so they leave the disk in the same step.
+  void MarkIndexesIncomplete(bool incomplete) {
+    ForEachIndexOf(*TableFields(table_), [&](DataIndex& index) {
+      index.incomplete = incomplete;
+      index.changed = true;
+    });
+    MarkTableDirty(table_);
+  }
+
+  // The mark goes on disk in the flush that writes the new address table, before the first header
+  // changes; and under the new numbers the indexes are wrong, so they leave the disk in the same
+  // step. Should the disk keep the mark and lose the rest, the opening finds an address table that
+  // is not this table's, or indexes still in place, and deals with either. After a failure the
+  // headers are as they were: the mark is taken back, or else both tables stay.
+  Error WriteRenumberingMark() {
+    MarkIndexesIncomplete(true);
+    file_.tables[table_].renumberingTo = place_.directory;
+    const Error error = FlushCache();
+    if (error && ClearRenumberingMark()) newBlocks_.clear();
+    return error;
+  }
+
+  // Once the headers have their old numbers again.
+  Error ClearRenumberingMark() {
+    const DeferredSignals uninterrupted;
+    file_.tables[table_].renumberingTo = kNoAddress;
+    MarkIndexesIncomplete(false);
+    const Error error = file_.WriteChanges();
+    return error ? error : file_.Sync();
+  }
+
+  // Exchanges the table's address table with the one kept here, and writes the lists: the new one
+  // clears the mark, the old one keeps it.
   Error SwitchAddressTables(Numbering numbering) {
     DataTable& table = file_.tables[table_];
     std::swap(table.addressIndex, place_.directory);
     std::swap(table.addressPageCount, place_.pageCount);
     std::swap(table.addresses, addresses_);
+    table.renumberingTo = numbering == Numbering::kNew ? kNoAddress : place_.directory;
     UncacheTableRecords(table_);
-    ForEachIndexOf(*TableFields(table_), [&](DataIndex& index) {
-      index.incomplete = numbering == Numbering::kNew;
-      index.changed = true;
-    });
-    MarkTableDirty(table_);
+    // The indexes stay off the disk until the headers agree with them again.
+    MarkIndexesIncomplete(true);
     const Error error = file_.WriteChanges();
     return error ? error : file_.Sync();
   }
@@ -344,6 +375,8 @@ class Reordering : Pinned {
       if (!again) break;
     }
     if (halfRenumbered_) ShowAlert(HeadersNotRestoredText());
+    // The next opening may be led to the new address table while the mark is on disk.
+    if (halfRenumbered_ || ClearRenumberingMark()) newBlocks_.clear();
     return error;
   }
 

@@ -124,7 +124,11 @@ TableListEntry TableListEntry::Decode(ByteReader& in) {
   entry.firstFreeRecord = in.I32();
   entry.sequenceNumber = in.I32();
   entry.preferredSegment = in.I16();
-  in.Skip(10);
+  in.Skip(2);
+  // Files written before the mark existed have zeros there, and no directory is ever at 0.
+  const BlockAddress renumberingTo = in.I32();
+  entry.renumberingTo = renumberingTo == 0 ? kNoAddress : renumberingTo;
+  in.Skip(4);
   return entry;
 }
 
@@ -135,7 +139,9 @@ void TableListEntry::Encode(ByteWriter& out) const {
   out.I32(firstFreeRecord);
   out.I32(sequenceNumber);
   out.I16(preferredSegment);
-  out.Zeros(10);
+  out.Zeros(2);
+  out.I32(renumberingTo == kNoAddress ? 0 : renumberingTo);
+  out.Zeros(4);
 }
 
 IndexDescriptor IndexDescriptor::Decode(ByteReader& in) {

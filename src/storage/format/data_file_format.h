@@ -121,6 +121,9 @@ struct TableListEntry {
   int32_t firstFreeRecord = kEndOfFreeChain;
   int32_t sequenceNumber = 0;
   int16_t preferredSegment = 0;
+  // Set while a sort renumbers the table's records in place: the directory of the address table
+  // that gives each record its new number. kNoAddress otherwise.
+  BlockAddress renumberingTo = kNoAddress;
 
   static TableListEntry Decode(ByteReader& in);
   void Encode(ByteWriter& out) const;

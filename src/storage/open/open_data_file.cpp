@@ -12,6 +12,7 @@
 #include "storage/cache/flush.h"
 #include "storage/file/data_file_setup.h"
 #include "storage/file/old_format.h"
+#include "storage/file/renumbering.h"
 #include "storage/open/data_file_notes.h"
 #include "storage/open/open_database.h"
 #include "storage/open/segment_plan.h"
@@ -59,6 +60,7 @@ class DataFileOpener {
     if (file_->header.format == kOlderFormat) {
       if (Error error = Convert()) return error;
     }
+    FinishCutShortSorts();
     return segmentMoved_ && file_->segments[1].writable ? file_->WriteSegmentTable() : kNoErr;
   }
 
@@ -202,7 +204,8 @@ class DataFileOpener {
     Segment& first = file_->segments[1];
     first.blockShift = kSmallestBlockShift;
     first.blockSize = 1 << kSmallestBlockShift;
-    ShowAlert(GetIndexedString(kDescribeSegmentsText));
+    ShowAlert(GetIndexedString(kDescribeSegmentsText).ToString() + first.name.ToString() +
+              GetIndexedString(kDescribeSegmentsEndText).ToString());
     SegmentPlan plan(SegmentPlan::Mode::kDescribe, StructureInUse().structureName, file_.get());
     if (!Questions().SegmentsDialog(plan)) return kErrOpenRefused;
     for (const SegmentPlan::Entry& entry : plan.Entries()) {
@@ -249,6 +252,14 @@ class DataFileOpener {
       }
       UpdateThermometerInUnits(done, total, units);
     });
+  }
+
+  // A file that cannot be written to keeps the mark, and the verify judges its records as they are.
+  void FinishCutShortSorts() {
+    if (!file_->IsWritable()) return;
+    if (Error error = FinishRenumberings(*file_)) {
+      ReportNamedError(ErrorClassIndex::kOpenFile, error, file_->segments[1].name);
+    }
   }
 
   std::unique_ptr<DataFile> file_ = std::make_unique<DataFile>();

@@ -229,14 +229,22 @@ PROCESS_TEST(PhysicalSort, EveryStageCountsTheRecordsOfTheTable) {
   ASSERT_EQ(SortTableByRankAndId(), kNoErr);
   user.onProgress = {};
   EXPECT_THAT(totals, testing::Contains(testing::Key("Sorting the records")));
-  EXPECT_THAT(totals, testing::Contains(testing::Key("Building the index on Rank in Items")));
+  EXPECT_THAT(totals, testing::Contains(
+                          testing::Key("Reading the records for the index on Rank in Items")));
   EXPECT_THAT(totals,
               testing::Contains(testing::Key("Checking the records before they are renumbered")));
   EXPECT_THAT(totals,
               testing::Contains(testing::Key("Renumbering the records; this cannot be stopped")));
   for (const auto& [stage, total] : totals) {
-    EXPECT_EQ(total, int32_t(kBefore.size())) << stage;
-    EXPECT_EQ(user.progressUnits[stage], "records") << stage;
+    // Once the records are read, an index counts its keys: at most one a record here, none for
+    // an empty text.
+    const bool countsKeys = stage.starts_with("Sorting the keys") || stage.starts_with("Writing");
+    if (countsKeys) {
+      EXPECT_LE(total, int32_t(kBefore.size())) << stage;
+    } else {
+      EXPECT_EQ(total, int32_t(kBefore.size())) << stage;
+    }
+    EXPECT_EQ(user.progressUnits[stage], countsKeys ? "keys" : "records") << stage;
   }
 }
 
