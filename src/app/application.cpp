@@ -56,14 +56,14 @@ bool StartProcesses(StartMode mode, const Launch& launch) {
 }
 
 Error RunCycle(StartMode mode, const Launch& launch) {
-  gQuitRequested = gUserProcessDone = gRestartRequested = gLoopExit = false;
+  StartRunCycle();
   InstallStartupMenuBar();
   InitScheduler();
   if (mode == StartMode::kFromLaunch) CentreSplashWindow();
 
   Error error = StartProcesses(mode, launch) ? kNoErr : kErrMemoryFull;
-  while (!error && !gFinalQuit && !gUserProcessDone) EventLoopTick();
-  if (!gRestartRequested) gFinalQuit = true;
+  while (!error && !RunState().finalQuit && !RunState().userProcessDone) EventLoopTick();
+  if (!RunState().restartRequested) RunState().finalQuit = true;
   KeepFirstError(error, QuitSequence(ProcessWait::kLetThemEnd));
   DisposeSchedulerTables();
   return error;
@@ -82,9 +82,9 @@ Error RunCycles(const Launch& launch) {
     event.IsQuitRequest() ? HandleQuitAppleEvent() : HandleHighLevelEvent(event);
   });
   const ScopedValue closeBox(gFrameHooks.closeRequested, AskToCloseFrame);
-  gFinalQuit = false;
+  RunState().finalQuit = false;
   Error error = RunCycle(StartMode::kFromLaunch, launch);
-  while (!gFinalQuit) {
+  while (!RunState().finalQuit) {
     OpenStartWindow();
     KeepFirstError(error, RunCycle(StartMode::kAnother, launch));
   }

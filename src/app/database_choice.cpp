@@ -71,7 +71,7 @@ void Open(const FileSpec& structure) {
 // A request to quit that ended a file dialog is still in the layer's queue.
 bool IsQuitting() {
   EventRecord event;
-  return gFinalQuit || gCurrentProcess->abortRequested() ||
+  return RunState().finalQuit || gCurrentProcess->abortRequested() ||
          (kLayerTraps.eventAvail(kHighLevelMask, event) && event.IsQuitRequest());
 }
 

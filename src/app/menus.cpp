@@ -48,9 +48,9 @@ void DoMenuCommand(MenuChoice command) {
   if (command == kVerifyCommand) OperationDialog();
   if (command == kCopyCommand) CopyStructureFile();
   if (command == kSortCommand) SortTableCommand();
-  if (command == kQuitCommand) gLoopExit = true;
+  if (command == kQuitCommand) RunState().loopExit = true;
   if (command == kOpenAnotherCommand && ChooseAnotherDatabase()) {
-    gLoopExit = gRestartRequested = true;
+    RunState().loopExit = RunState().restartRequested = true;
   }
   TbxHiliteMenu(0);
 }

@@ -64,7 +64,7 @@ void LetProcessesEnd() {
 
 void StopProcesses(ProcessWait wait) {
   StopIndexing();
-  gQuitRequested = true;
+  RunState().quitRequested = true;
   if (wait == ProcessWait::kLetThemEnd) LetProcessesEnd();
   for (const ProcessRecord* process : ProcessesToStop()) EndSchedulerEntry(process->processNumber);
   StopFlushProcess();
@@ -82,11 +82,11 @@ void ReleaseCaches() {
 }  // namespace
 
 Error QuitSequence(ProcessWait wait) {
-  if (gQuitInProgress) {
+  if (RunState().quitInProgress) {
     if (gCurrentProcessNumber != kNoProcess) TerminateCurrentProcess();
     return kNoErr;
   }
-  const ScopedValue inProgress(gQuitInProgress, true);
+  const ScopedValue inProgress(RunState().quitInProgress, true);
   StopProcesses(wait);
   const Error error = CloseDatabase();
   CloseLogFile();
@@ -104,14 +104,14 @@ void QuitCleanup() {
   IgnoreError(TbxCloseAllResFiles());  // only the preferences are left
 }
 
-void HandleQuitAppleEvent() { gFinalQuit = true; }
+void HandleQuitAppleEvent() { RunState().finalQuit = true; }
 
 void QuitAllProcesses() {
   for (ProcessRecord* process : ProcessesToStop()) AskToStop(*process);
   const Ticks deadline = TbxPeekTickCount() + kPatience;
   do {
     YieldProcess();
-  } while (!gUserProcessDone && TbxPeekTickCount() <= deadline);
+  } while (!RunState().userProcessDone && TbxPeekTickCount() <= deadline);
   HandleQuitAppleEvent();
 }
 

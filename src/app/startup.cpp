@@ -61,7 +61,7 @@ bool OpenForReading(std::string_view name, VolumeRef folder) {
 
 Pixel SubstituteKeyColour(Pixel pixel) {
   if (pixel != kKeyColour) return pixel;
-  return gThreeDLook ? gButtonFaceRGB.ToPixel() : kWhitePixel;
+  return LookColours().threeD ? LookColours().buttonFace.ToPixel() : kWhitePixel;
 }
 
 bool ReadCollationTable(ResourceId id, ByteTable& table) {

@@ -67,15 +67,18 @@ MenuChoice HandleEvent(const EventRecord& event) {
   return {};
 }
 
-bool MustLeaveLoop() { return gLoopExit || gQuitRequested || gCurrentProcess->abortRequested(); }
+bool MustLeaveLoop() {
+  return RunState().loopExit || RunState().quitRequested || gCurrentProcess->abortRequested();
+}
 
 // The user asked to quit during the operation that has just ended.
 void QuitIfAskedMeanwhile() {
-  if (std::exchange(gQuitAfterOperation, false)) gLoopExit = true;
+  if (std::exchange(gQuitAfterOperation, false)) RunState().loopExit = true;
 }
 
 void MainEventLoop() {
-  gDataFileRebuilt = gRestartRequested = gLoopExit = gQuitAfterOperation = false;
+  gDataFileRebuilt = RunState().restartRequested = RunState().loopExit = gQuitAfterOperation =
+      false;
   gLastOutcome.reset();  // it told of another database
   const OverviewWindow overview;
   StructureLog log;
@@ -102,7 +105,7 @@ void MainEventLoop() {
       QuitIfAskedMeanwhile();
     }
   }
-  gLoopExit = false;  // or it would dismiss the alert of a flush that fails
+  RunState().loopExit = false;  // or it would dismiss the alert of a flush that fails
 }
 
 }  // namespace
@@ -118,7 +121,7 @@ void UserProcessMain(StartMode mode, std::span<const std::filesystem::path> laun
   if (DatabaseIsOpen()) MainEventLoop();
 
   IgnoreError(FlushCache());  // it has told the user, and the close tries again
-  gQuitRequested = gUserProcessDone = true;
+  RunState().quitRequested = RunState().userProcessDone = true;
 }
 
 }  // namespace zq

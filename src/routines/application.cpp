@@ -115,7 +115,7 @@ void OpenProcessWindowRoutine(RoutineCallFrame& frame) {
   gCurrentWindow = window;
   ResetMessageCursor(window);
   TbxSetPort(window);
-  TbxSetFont({.font = gDefaultFont, .size = gDefaultTextSize});
+  TbxSetFont({.font = ProgramFonts().defaultFont, .size = ProgramFonts().defaultTextSize});
   SetResultLong(frame, window->id);
 }
 
@@ -239,13 +239,11 @@ void PlaySoundRoutine(RoutineCallFrame& frame) {
 // The main window's place is kept for the next opening. The quit itself runs where every other
 // quit does, once the processes have been asked to stop.
 void QuitRoutine(RoutineCallFrame&) {
-  if (gQuitRequested || gQuitInProgress) return;
-  // A program that runs without a window of its own has no place to keep.
-  if (gStartWindow) {
-    const ScopedValue mainWindow(gCurrentWindow, gStartWindow);
-    IgnoreError(SaveMainWindowRect());  // a place not kept does not hold up the quit
-  }
-  gQuitRequested = true;
+  if (RunState().quitRequested || RunState().quitInProgress) return;
+  // A program that runs without a window of its own has no place to keep, and a place not kept
+  // does not hold up the quit.
+  if (gStartWindow) IgnoreError(SaveMainWindowRect(gStartWindow->ContentRect()));
+  RunState().quitRequested = true;
 }
 
 void FlushNowRoutine(RoutineCallFrame&) {

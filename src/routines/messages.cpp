@@ -166,7 +166,9 @@ void DrawMessageBox(std::string_view message) {
   TbxPenSize(2, 2);
   TbxFrameRect(box.Inset(2));
   TbxSetPenState(pen);
-  TbxSetFont({.font = gDefaultFont, .size = gDefaultTextSize, .face = kFacePlain});
+  TbxSetFont({.font = ProgramFonts().defaultFont,
+              .size = ProgramFonts().defaultTextSize,
+              .face = kFacePlain});
   TbxTextBox(message, box.Inset(kBoxTextInset), Justification::kLeft);
 }
 

@@ -35,8 +35,8 @@ TEST_F(ProgramTest, EveryDialogHasTheLookOfTheForms) {
   const auto expectFormButtons = [this] {
     script.Do([this] {
       const auto [edge, face] = DefaultButtonEdgeAndFace(script);
-      EXPECT_EQ(edge, gWindowFrameRGB.ToPixel());
-      EXPECT_EQ(face, gButtonFaceRGB.ToPixel());
+      EXPECT_EQ(edge, LookColours().windowFrame.ToPixel());
+      EXPECT_EQ(face, LookColours().buttonFace.ToPixel());
       ExpectNoMenuHighlighted(script);
     });
   };

@@ -66,9 +66,9 @@ PROCESS_TEST(ApplicationRoutines, TheAboutItemLosesItsMenuMarks) {
 // Leaving asks the processes to stop, as every other quit does; the quit itself runs elsewhere.
 PROCESS_TEST(ApplicationRoutines, LeavingTheProgramRequestsTheQuit) {
   OpenWithMethods({{"Leave", "Leave the program"}});
-  const ScopedValue requested(gQuitRequested, false);
+  const ScopedValue requested(RunState().quitRequested, false);
   ASSERT_TRUE(Run("Leave"));
-  EXPECT_TRUE(gQuitRequested);
+  EXPECT_TRUE(RunState().quitRequested);
 }
 
 // The main window's place is kept with the user who leaves, or with the structure when nobody has
@@ -88,9 +88,9 @@ PROCESS_TEST(ApplicationRoutines, LeavingKeepsTheMainWindowsPlace) {
     Window* main = TbxNewWindow({.bounds = place});
     {
       const ScopedValue mainWindow(gStartWindow, main);
-      const ScopedValue requested(gQuitRequested, false);
+      const ScopedValue requested(RunState().quitRequested, false);
       ASSERT_TRUE(Run("Leave"));
-      EXPECT_TRUE(gQuitRequested);
+      EXPECT_TRUE(RunState().quitRequested);
     }
     TbxDisposeWindow(main);
     Reopen();

@@ -784,7 +784,7 @@ PROCESS_TEST(Records, WhileTheProgramQuitsAFlushFailureIsToldOnce) {
   OpenSample({Notes(1)});
   int32_t value = 3;
   for (const bool quits : {false, true}) {
-    const ScopedValue quitting(gQuitRequested, quits);
+    const ScopedValue quitting(RunState().quitRequested, quits);
     const size_t toldBefore = user.ErrorCodes().size();
     {
       const test::ScopedFault failing(

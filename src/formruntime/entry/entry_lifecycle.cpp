@@ -214,7 +214,9 @@ void UnloadForm(EntryState& state) {
 
 }  // namespace
 
-bool IsStopRequested() { return gCurrentProcess->abortRequested() || gQuitRequested || gLoopExit; }
+bool IsStopRequested() {
+  return gCurrentProcess->abortRequested() || RunState().quitRequested || RunState().loopExit;
+}
 
 void ReportFormNotFound() {
   ShowAlert(GetIndexedString(kFormNotFoundText));

@@ -18,7 +18,8 @@ Rect NormalisedRect(Rect rect) {
   return rect;
 }
 
-DialogItem::DialogItem() : font_(gDefaultFont), textSize_(gDefaultTextSize) {}
+DialogItem::DialogItem()
+    : font_(ProgramFonts().defaultFont), textSize_(ProgramFonts().defaultTextSize) {}
 
 int DialogItem::Init(DialogView& parent, Rect rect, bool enabled, std::string_view title,
                      const ItemStyle* style, int position) {

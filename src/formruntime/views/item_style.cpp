@@ -13,7 +13,9 @@ constexpr int16_t kDefaultMark = -1;
 
 }  // namespace
 
-ItemStyle DefaultItemStyle() { return {.font = gDefaultFont, .textSize = gDefaultTextSize}; }
+ItemStyle DefaultItemStyle() {
+  return {.font = ProgramFonts().defaultFont, .textSize = ProgramFonts().defaultTextSize};
+}
 
 std::optional<ItemStyle> DecodeItemStyle(ByteSpan bytes, ByteOrder order) {
   ByteReader reader(bytes, order);

@@ -128,8 +128,8 @@ void PixelItem::DrawContent() {
   if (!caption_) return;
   Rect area = rect_;
   area.left += kButtonSide + kCaptionGap;
-  TbxTextFont(gDefaultFont);
-  TbxTextSize(gDefaultTextSize);
+  TbxTextFont(ProgramFonts().defaultFont);
+  TbxTextSize(ProgramFonts().defaultTextSize);
   TbxTextFace(0);
   TbxTextMode(TransferMode::kSrcOr);
   TbxRGBForeColor(kBlackRGB);

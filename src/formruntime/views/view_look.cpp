@@ -10,7 +10,7 @@
 
 namespace zq::views {
 
-RGBColor ViewBackgroundColour() { return Use3DLook() ? gButtonFaceRGB : kWhiteRGB; }
+RGBColor ViewBackgroundColour() { return Use3DLook() ? LookColours().buttonFace : kWhiteRGB; }
 
 RGBColor GetLookBackColour() {
   const ScopedColours colours;

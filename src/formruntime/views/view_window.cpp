@@ -44,7 +44,7 @@ void ViewWindow::RunViewModalLoop() {
     if (view_.GetResult() != ViewResult::kRunning) break;
     EventRecord event;
     const bool delivered = WaitForEvent(event);
-    if (event.what == kAbortEvent || gQuitRequested) {
+    if (event.what == kAbortEvent || RunState().quitRequested) {
       view_.SetResult(ViewResult::kCancelled);
       break;
     }

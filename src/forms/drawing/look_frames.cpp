@@ -70,8 +70,8 @@ void DrawThermometerBar(ThermometerBar& bar, const IndicatorRecord& scale, doubl
   }
   bar.span = std::max(block.rect.Width(), block.rect.Height());
   block.indicatorValue = value;
-  block.foreground = static_cast<int32_t>(gButtonTextRGB.ToPixel());
-  block.background = static_cast<int32_t>(gButtonFaceRGB.ToPixel());
+  block.foreground = static_cast<int32_t>(LookColours().buttonText.ToPixel());
+  block.background = static_cast<int32_t>(LookColours().buttonFace.ToPixel());
   ApplyColors(kLookTextColour, kLookBackColour, gDialogLookProc);
   LookParamBlock request = block;
   request.indicator = &scale;

@@ -23,28 +23,33 @@ bool IsNear(Pixel pixel, RGBColor colour) {
 }
 
 Pixel GrayOutPixel(Pixel pixel) {
-  if (IsNear(pixel, gButtonFaceRGB)) return pixel;
-  const RGBColor dim = AverageRGB(gButtonFaceRGB, gButtonShadowRGB);
-  if (IsNear(pixel, gButtonTextRGB) || IsNear(pixel, gButtonShadowRGB)) return dim.ToPixel();
+  if (IsNear(pixel, LookColours().buttonFace)) return pixel;
+  const RGBColor dim = AverageRGB(LookColours().buttonFace, LookColours().buttonShadow);
+  if (IsNear(pixel, LookColours().buttonText) || IsNear(pixel, LookColours().buttonShadow))
+    return dim.ToPixel();
   // Smoothed text is made of the greys in between, and would fall apart if they turned light.
   const RGBColor colour = RGBColor::FromPixel(pixel);
-  if (!colour.IsGrey() || colour.red > gButtonFaceRGB.red) return gHighlightTextRGB.ToPixel();
-  return (colour.red < gButtonShadowRGB.red ? dim : AverageRGB(dim, gButtonFaceRGB)).ToPixel();
+  if (!colour.IsGrey() || colour.red > LookColours().buttonFace.red)
+    return LookColours().highlightText.ToPixel();
+  return (colour.red < LookColours().buttonShadow.red ? dim
+                                                      : AverageRGB(dim, LookColours().buttonFace))
+      .ToPixel();
 }
 
 Pixel LightenPixel(Pixel pixel) {
   constexpr Pixel kTopBits = 0xF0F0F0;
-  const bool isFace = ((pixel ^ gButtonFaceRGB.ToPixel()) & kTopBits) == 0;
-  return isFace ? AverageRGB(gButtonFaceRGB, gHighlightTextRGB).ToPixel() : pixel;
+  const bool isFace = ((pixel ^ LookColours().buttonFace.ToPixel()) & kTopBits) == 0;
+  return isFace ? AverageRGB(LookColours().buttonFace, LookColours().highlightText).ToPixel()
+                : pixel;
 }
 
 Pixel SchemeGray(Pixel pixel) {
   const RGBColor colour = RGBColor::FromPixel(pixel);
-  if (pixel == kBlackPixel) return gButtonTextRGB.ToPixel();
-  if (pixel == kWhitePixel) return gHighlightTextRGB.ToPixel();
+  if (pixel == kBlackPixel) return LookColours().buttonText.ToPixel();
+  if (pixel == kWhitePixel) return LookColours().highlightText.ToPixel();
   const int sixteenths = colour.IsGrey() ? (colour.red + 0x800) >> 12 : 0;
-  if (sixteenths == 12) return gButtonFaceRGB.ToPixel();
-  return sixteenths == 4 ? gButtonShadowRGB.ToPixel() : pixel;
+  if (sixteenths == 12) return LookColours().buttonFace.ToPixel();
+  return sixteenths == 4 ? LookColours().buttonShadow.ToPixel() : pixel;
 }
 
 void RedrawThrough(BitsEffect effect, const Rect& rect) {
@@ -127,7 +132,7 @@ RawHandle BuildPaletteSwatchPicture(int cellSize, int gap) {
   TbxClipRect(frame);
   const PicHandle picture = TbxOpenPicture(frame);
   if (!picture) return nullptr;
-  TbxRGBBackColor(gHighlightTextRGB);
+  TbxRGBBackColor(LookColours().highlightText);
   TbxEraseRect(frame);
   for (int entry = 0; entry < kCellsInRow * kCellsInRow; ++entry) {
     const Point corner{gap / 2 + entry % kCellsInRow * pitch,

@@ -112,7 +112,7 @@ void DrawSubformObject(const SubformRecord& subform, const FieldArray* fields, b
   if (drawName) {
     const ScopedClipWithin clip(rect);
     TbxFillRect(rect, kWhitePattern);
-    TbxSetFont({gDefaultFont, gDefaultTextSize});
+    TbxSetFont({ProgramFonts().defaultFont, ProgramFonts().defaultTextSize});
     const FontInfo font = TbxGetFontInfo();
     TbxMoveTo(rect.left + 2, rect.top + font.ascent + font.leading);
     TbxDrawText(SubformTitle(subform, fields));
@@ -176,14 +176,14 @@ void DrawGroupBoxCaptionOld(const Rect& rect, std::string_view caption) {
   const FontInfo font = TbxGetFontInfo();
   const auto [top, left, bottom, right] =
       Rect{rect.top + font.LineHeight() / 2, rect.left, rect.bottom - 1, rect.right - 1};
-  TbxRGBForeColor(gHighlightTextRGB);
+  TbxRGBForeColor(LookColours().highlightText);
   DrawPolyline({{left + 2, top},
                 {left, top},
                 {left, bottom},
                 {right, bottom},
                 {right, top},
                 {left + TbxTextWidth(caption) + 6, top}});
-  TbxRGBForeColor(gButtonTextRGB);
+  TbxRGBForeColor(LookColours().buttonText);
   TbxMoveTo(left + 4, rect.top + font.ascent + font.leading);
   TbxDrawText(caption);
   TbxRGBForeColor(kBlackRGB);

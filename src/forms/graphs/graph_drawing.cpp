@@ -46,8 +46,8 @@ int Whole(double value) {
 }
 
 void SetDefaultFont(int size = 0) {
-  TbxTextFont(gDefaultFont);
-  TbxTextSize(size ? size : gDefaultTextSize);
+  TbxTextFont(ProgramFonts().defaultFont);
+  TbxTextSize(size ? size : ProgramFonts().defaultTextSize);
   TbxTextFace(kFacePlain);
 }
 

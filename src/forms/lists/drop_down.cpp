@@ -37,12 +37,12 @@ void DrawFieldAndButton(const Rect& rect) {
   DrawLookFrame(rect, &kLookOnButtonFace);
   TbxPenNormal();
   const auto [t, l, b, r] = rect;
-  Stroke(gButtonShadowRGB, {{l, b - 1}, {l, t}, {r - 2, t}});
-  Stroke(gButtonShadowRGB, {{r - 17, b - 4}, {r - 4, b - 4}, {r - 4, t + 3}});
-  Stroke(gHighlightTextRGB, {{r - 1, t}, {r - 1, b - 1}, {l, b - 1}});
-  Stroke(gHighlightTextRGB, {{r - 5, t + 3}, {r - 17, t + 3}, {r - 17, b - 5}});
-  Stroke(gButtonTextRGB, {{l + 1, b - 3}, {l + 1, t + 1}, {r - 3, t + 1}});
-  Stroke(gButtonTextRGB, {{r - 18, b - 3}, {r - 3, b - 3}, {r - 3, t + 1}});
+  Stroke(LookColours().buttonShadow, {{l, b - 1}, {l, t}, {r - 2, t}});
+  Stroke(LookColours().buttonShadow, {{r - 17, b - 4}, {r - 4, b - 4}, {r - 4, t + 3}});
+  Stroke(LookColours().highlightText, {{r - 1, t}, {r - 1, b - 1}, {l, b - 1}});
+  Stroke(LookColours().highlightText, {{r - 5, t + 3}, {r - 17, t + 3}, {r - 17, b - 5}});
+  Stroke(LookColours().buttonText, {{l + 1, b - 3}, {l + 1, t + 1}, {r - 3, t + 1}});
+  Stroke(LookColours().buttonText, {{r - 18, b - 3}, {r - 3, b - 3}, {r - 3, t + 1}});
 
   const ColourIcon* arrow = GetCachedIcon(kArrowIcon);
   if (!arrow) return;
@@ -63,9 +63,11 @@ void DrawDropDown(const VariableObjectRecord& object, const Rect& rect, std::str
   const Rect area = GetDropDownTextRect(rect);
   if (fill == FieldFill::kPlain) TbxEraseRect(area);
   if (fill == FieldFill::kFocused) {
-    FillIn(gHighlightRGB, area);
-    FrameIn(gHighlightTextRGB, area);
-    const bool light = gHighlightRGB.red + gHighlightRGB.green + gHighlightRGB.blue >= 0x18000;
+    FillIn(LookColours().highlight, area);
+    FrameIn(LookColours().highlightText, area);
+    const bool light = LookColours().highlight.red + LookColours().highlight.green +
+                           LookColours().highlight.blue >=
+                       0x18000;
     TbxRGBForeColor(light ? kBlackRGB : kWhiteRGB);
   }
   TbxSetFont(object.style);

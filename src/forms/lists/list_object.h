@@ -82,8 +82,8 @@ struct ListState {
 
   // Settings. SetupListObject or LayoutListObject puts changes into effect.
   Rect objectRect;  // in window coordinates
-  int16_t fontNumber = gDefaultFont;
-  int16_t fontSize = gDefaultTextSize;
+  int16_t fontNumber = ProgramFonts().defaultFont;
+  int16_t fontSize = ProgramFonts().defaultTextSize;
   int32_t foreColour = 0;  // colour numbers of the looks
   int32_t backColour = -4;
   int minRowHeight = 0;

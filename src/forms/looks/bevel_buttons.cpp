@@ -27,11 +27,11 @@ Rect BevelContent(const Rect& rect, LookStyle style) {
 void DrawBevelEdges(const Rect& rect, bool down) {
   const auto [t, l, b, r] = rect;
   if (down) {
-    StrokeEdges(rect, gButtonTextRGB, gButtonHighlightRGB);
-    Stroke(gButtonShadowRGB, {{l + 1, b - 2}, {l + 1, t + 1}, {r - 2, t + 1}});
+    StrokeEdges(rect, LookColours().buttonText, LookColours().buttonHighlight);
+    Stroke(LookColours().buttonShadow, {{l + 1, b - 2}, {l + 1, t + 1}, {r - 2, t + 1}});
   } else {
-    StrokeEdges(rect, gButtonHighlightRGB, gButtonTextRGB);
-    Stroke(gButtonShadowRGB, {{l + 1, b - 2}, {r - 2, b - 2}, {r - 2, t + 1}});
+    StrokeEdges(rect, LookColours().buttonHighlight, LookColours().buttonText);
+    Stroke(LookColours().buttonShadow, {{l + 1, b - 2}, {r - 2, b - 2}, {r - 2, t + 1}});
   }
   ResetColors();
 }
@@ -164,9 +164,9 @@ std::optional<int16_t> TrackBevelButton(LookParamBlock& block, LookStyle style) 
 void DrawGridPalette(LookParamBlock& block, LookStyle style) {
   RestorePenAndColours();
   const Grid grid(block, style);
-  DrawGridLines(grid, block.rect, gButtonShadowRGB, -2);
-  DrawGridLines(grid, block.rect, gButtonTextRGB, -1);
-  DrawGridLines(grid, block.rect, gButtonHighlightRGB, 0);
+  DrawGridLines(grid, block.rect, LookColours().buttonShadow, -2);
+  DrawGridLines(grid, block.rect, LookColours().buttonText, -1);
+  DrawGridLines(grid, block.rect, LookColours().buttonHighlight, 0);
   ShowCell(grid.GridCellRect(block.value), true, style);
   ResetColors();
 }

@@ -20,7 +20,7 @@ void DrawButtonTitle(const Rect& rect, std::string_view title, const ControlStat
   const ScopedClipWithin clip(rect.Inset(3, 2));
   const Point shift = state.pressed ? Point{1, 1} : Point{};
   const Point place = CentredTextPlace(rect, title) + shift;
-  TbxRGBForeColor(gButtonTextRGB);
+  TbxRGBForeColor(LookColours().buttonText);
   DrawControlTitle(place, title, state.enabled, dimming);
 }
 
@@ -46,14 +46,14 @@ void DrawPushButtonPlain(const Rect& rect, std::string_view title, const Control
 void DrawPushButton3D(const Rect& rect, std::string_view title, const ControlState& state) {
   const ScopedPen pen(PenState{});
   const ScopedColours colours;
-  FillIn(gButtonFaceRGB, rect);
-  if (state.isDefault) FrameIn(gWindowFrameRGB, rect);
+  FillIn(LookColours().buttonFace, rect);
+  if (state.isDefault) FrameIn(LookColours().windowFrame, rect);
   const Rect face = rect.Inset(state.isDefault ? 1 : 0);
   if (state.pressed) {
-    FrameIn(gButtonShadowRGB, face);
+    FrameIn(LookColours().buttonShadow, face);
   } else {
-    StrokeEdges(face, gButtonShadowRGB, gWindowFrameRGB);
-    StrokeEdges(face.Inset(1), gButtonHighlightRGB, gButtonShadowRGB);
+    StrokeEdges(face, LookColours().buttonShadow, LookColours().windowFrame);
+    StrokeEdges(face.Inset(1), LookColours().buttonHighlight, LookColours().buttonShadow);
   }
   DrawButtonTitle(rect, title, state, Dimming::kEngraved);
   if (state.focused) DrawFocusFrame(face.Inset(3));

@@ -41,14 +41,14 @@ struct Dial {
 
 void DrawPlainDial(const LookParamBlock& block, const Dial& dial, LookStyle style) {
   const bool ownColours = block.foreground == kLookTextColour;
-  const RGBColor outline = ownColours ? gButtonTextRGB : TbxGetForeColor();
+  const RGBColor outline = ownColours ? LookColours().buttonText : TbxGetForeColor();
   if (ownColours && style == LookStyle::kFlat) {
     const ScopedColours colours({kDialBackRGB, kDialFaceRGB});
     dial.Fill(0, dial.angle, kGrayPattern);
     TbxRGBBackColor(kWhiteRGB);
     dial.Fill(dial.angle, kSweep, kGrayPattern);
   } else {
-    if (ownColours) TbxRGBForeColor(gHighlightRGB);
+    if (ownColours) TbxRGBForeColor(LookColours().highlight);
     dial.Fill(0, dial.angle, kBlackPattern);
     dial.Fill(dial.angle, kSweep, kWhitePattern);
   }
@@ -59,20 +59,22 @@ void DrawPlainDial(const LookParamBlock& block, const Dial& dial, LookStyle styl
 
 void DrawSunkenDial(const Rect& rect, const Dial& dial) {
   const auto [t, l, b, r] = rect;
-  const RGBColor light = AverageRGB(gHighlightTextRGB, gButtonFaceRGB);
+  const RGBColor light = AverageRGB(LookColours().highlightText, LookColours().buttonFace);
   const auto rim = [&](int penWidth, RGBColor shaded, RGBColor between, RGBColor lit) {
     TbxPenSize(penWidth, 1);
     dial.Rim(shaded, 0, 130);
     dial.Rim(between, 130, 135);
     dial.Rim(lit, 135, kSweep);
   };
-  TbxRGBForeColor(gHighlightRGB);
-  TbxRGBBackColor(gButtonFaceRGB);
+  TbxRGBForeColor(LookColours().highlight);
+  TbxRGBBackColor(LookColours().buttonFace);
   dial.Fill(0, dial.angle, kBlackPattern);
   dial.Fill(dial.angle, kSweep, kWhitePattern);
-  rim(2, gButtonTextRGB, gButtonShadowRGB, light);
-  rim(1, gButtonShadowRGB, AverageRGB(gButtonShadowRGB, gHighlightTextRGB), gHighlightTextRGB);
-  Stroke(gHighlightTextRGB, {{l, b - 1}, {r - 1, b - 1}});
+  rim(2, LookColours().buttonText, LookColours().buttonShadow, light);
+  rim(1, LookColours().buttonShadow,
+      AverageRGB(LookColours().buttonShadow, LookColours().highlightText),
+      LookColours().highlightText);
+  Stroke(LookColours().highlightText, {{l, b - 1}, {r - 1, b - 1}});
   Stroke(light, {{l + 1, b - 2}, {r - 2, b - 2}});
 }
 

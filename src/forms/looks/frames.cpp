@@ -21,8 +21,8 @@ void SetForeColorToMidtone() { SetForeColorBetween(TbxGetForeColor(), TbxGetBack
 
 // The colours of a 3D frame's upper left and lower right sides.
 std::pair<RGBColor, RGBColor> SideColours(LookVariation variation) {
-  if (variation == kRaised) return {gButtonHighlightRGB, gButtonShadowRGB};
-  return {gButtonShadowRGB, gButtonHighlightRGB};
+  if (variation == kRaised) return {LookColours().buttonHighlight, LookColours().buttonShadow};
+  return {LookColours().buttonShadow, LookColours().buttonHighlight};
 }
 
 void DrawTwinLine(const LookParamBlock& block, LookStyle style) {
@@ -49,10 +49,10 @@ void DrawDoubleLine(Rect line, LookStyle style) {
   };
   TbxPenNormal();
   if (style == LookStyle::kOnFace) {
-    stroke(gHighlightTextRGB, 1);
-    stroke(gButtonHighlightRGB, 2);
-    stroke(gButtonShadowRGB, 1);
-    stroke(gButtonTextRGB, 1);
+    stroke(LookColours().highlightText, 1);
+    stroke(LookColours().buttonHighlight, 2);
+    stroke(LookColours().buttonShadow, 1);
+    stroke(LookColours().buttonText, 1);
   } else {
     stroke(TbxGetForeColor(), 1);
     stroke(TbxGetForeColor(), 1);
@@ -67,10 +67,10 @@ Rect DrawDoubleFrame(const Rect& rect, LookStyle style) {
     TbxFrameRect(rect.Inset(2));
     return rect.Inset(3);
   }
-  FrameIn(gButtonFaceRGB, rect.Inset(1));
-  FrameIn(gButtonFaceRGB, rect.Inset(2));
-  StrokeEdges(rect, gButtonHighlightRGB, gButtonShadowRGB);
-  StrokeEdges(rect.Inset(3), gButtonShadowRGB, gButtonHighlightRGB);
+  FrameIn(LookColours().buttonFace, rect.Inset(1));
+  FrameIn(LookColours().buttonFace, rect.Inset(2));
+  StrokeEdges(rect, LookColours().buttonHighlight, LookColours().buttonShadow);
+  StrokeEdges(rect.Inset(3), LookColours().buttonShadow, LookColours().buttonHighlight);
   return rect.Inset(4);
 }
 
@@ -84,7 +84,7 @@ Rect Draw3DFrame(const Rect& rect, LookVariation variation, LookStyle style) {
   }
   const auto [t, l, b, r] = rect;
   const Rect frame = variation == kSunken ? Rect{t, l, b - 1, r - 1} : Rect{t + 1, l + 1, b, r};
-  FrameIn(gButtonTextRGB, frame);
+  FrameIn(LookColours().buttonText, frame);
   if (variation == kSunken) {
     DrawPolyline({{r - 1, t + 1}, {r - 1, b - 1}, {l + 1, b - 1}});
   } else {
@@ -108,16 +108,17 @@ void Draw3DObjectFrame(const Rect& frame, LookVariation variation, VariableObjec
   const auto [t, l, b, r] = frame;
   if (variation == kSunken &&
       (IsFieldSubKind(subKind) || subKind == VariableObjectKind::kScrollableArea)) {
-    Stroke(gButtonTextRGB, {{l, b - 2}, {l, t}, {r - 2, t}});
-    StrokeEdges(frame.Inset(-1), gButtonShadowRGB, gButtonHighlightRGB);
+    Stroke(LookColours().buttonText, {{l, b - 2}, {l, t}, {r - 2, t}});
+    StrokeEdges(frame.Inset(-1), LookColours().buttonShadow, LookColours().buttonHighlight);
   } else if (variation == kSunken) {
-    StrokeEdges({t - 1, l - 1, b + 2, r + 2}, gButtonShadowRGB, gButtonHighlightRGB);
+    StrokeEdges({t - 1, l - 1, b + 2, r + 2}, LookColours().buttonShadow,
+                LookColours().buttonHighlight);
   } else if (IsFieldSubKind(subKind)) {
-    Stroke(gButtonTextRGB, {{r - 1, t}, {r - 1, b - 1}, {l, b - 1}});
-    StrokeEdges(frame.Inset(-1), gButtonHighlightRGB, gButtonShadowRGB);
+    Stroke(LookColours().buttonText, {{r - 1, t}, {r - 1, b - 1}, {l, b - 1}});
+    StrokeEdges(frame.Inset(-1), LookColours().buttonHighlight, LookColours().buttonShadow);
   } else {
-    Stroke(gButtonShadowRGB, {{r, t - 1}, {r, b}, {l - 1, b}});
-    Stroke(gButtonHighlightRGB, {{r, t - 2}, {l - 2, t - 2}, {l - 2, b}});
+    Stroke(LookColours().buttonShadow, {{r, t - 1}, {r, b}, {l - 1, b}});
+    Stroke(LookColours().buttonHighlight, {{r, t - 2}, {l - 2, t - 2}, {l - 2, b}});
   }
 }
 
@@ -157,7 +158,7 @@ void DrawRidgedOval(const Rect& rect, RGBColor outer, RGBColor middle, RGBColor 
 
 void DrawLookBackground(LookParamBlock& block, LookStyle style) {
   RestorePenAndColours();
-  if (style == LookStyle::kOnFace) TbxRGBBackColor(gButtonFaceRGB);
+  if (style == LookStyle::kOnFace) TbxRGBBackColor(LookColours().buttonFace);
   TbxEraseRect(block.rect);
 }
 
@@ -183,10 +184,10 @@ void DrawLookGroupBox(LookParamBlock& block, LookStyle) {
   const FontInfo font = TbxGetFontInfo();
   const int y = t + font.LineHeight() / 2;
   const int titleEnd = l + TbxTextWidth(block.text) + 6;
-  if (HasOwnColours(block)) TbxRGBForeColor(gButtonShadowRGB);
+  if (HasOwnColours(block)) TbxRGBForeColor(LookColours().buttonShadow);
   DrawPolyline(
       {{l + 2, y}, {l, y}, {l, b - 1}, {r - 1, b - 1}, {r - 1, y}, {std::min(titleEnd, r - 1), y}});
-  if (HasOwnColours(block)) TbxRGBForeColor(gButtonTextRGB);
+  if (HasOwnColours(block)) TbxRGBForeColor(LookColours().buttonText);
   DrawTextAt({l + 4, t + font.leading + font.ascent}, block.text);
 }
 
@@ -209,11 +210,12 @@ void DrawLookObjectFrame(LookParamBlock& block, LookStyle style) {
 
 LookDrawn DrawLookOvalFrame(LookParamBlock& block, LookStyle style) {
   if (Is3D(block.variation)) {
-    Draw3DOval(block, gButtonHighlightRGB, gButtonShadowRGB);
+    Draw3DOval(block, LookColours().buttonHighlight, LookColours().buttonShadow);
   } else if (block.variation != kDouble) {
     return LookDrawn::kLeftToCaller;
   } else if (style == LookStyle::kOnFace) {
-    DrawRidgedOval(block.rect, gButtonHighlightRGB, gButtonHighlightRGB, gButtonShadowRGB);
+    DrawRidgedOval(block.rect, LookColours().buttonHighlight, LookColours().buttonHighlight,
+                   LookColours().buttonShadow);
   } else {
     TbxFrameOval(block.rect);
     TbxFrameOval(block.rect.Inset(2));
@@ -233,9 +235,9 @@ LookDrawn DrawLookRoundRectFrame(LookParamBlock& block, LookStyle style) {
     frame(TbxGetForeColor(), 0, 1);
     frame(TbxGetForeColor(), 2, 1);
   } else {
-    frame(gButtonHighlightRGB, 0, 1);
-    frame(gButtonFaceRGB, 1, 2);
-    frame(gButtonShadowRGB, 3, 1);
+    frame(LookColours().buttonHighlight, 0, 1);
+    frame(LookColours().buttonFace, 1, 2);
+    frame(LookColours().buttonShadow, 3, 1);
   }
   return LookDrawn::kDrawn;
 }

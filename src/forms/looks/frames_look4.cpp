@@ -108,7 +108,7 @@ void FrameLook4(const LookParamBlock& block, bool outlined) {
 }
 
 void GrayOutLook4(const Rect& rect) {
-  const ScopedValue face(gButtonFaceRGB, RampGrey(Grey::kFace));
+  const ScopedValue face(LookColours().buttonFace, RampGrey(Grey::kFace));
   GrayOutRect(rect);
 }
 

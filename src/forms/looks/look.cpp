@@ -67,13 +67,15 @@ RGBColor ResolveColour(int32_t colour, LookStyle style) {
   if (colour == kLookBackColour && IsDrawingToPrinter()) return kWhiteRGB;
   // A row for each colour number, from -1 down, and a column for each look.
   const RGBColor colours[][std::size(kLooks)] = {
-      {kBlackRGB, gButtonTextRGB, gButtonTextRGB, RampGrey(Grey::kOutline)},
-      {kWhiteRGB, kWhiteRGB, gButtonFaceRGB, RampGrey(Grey::kFace)},
-      {AverageRGB(kBlackRGB, kWhiteRGB), gButtonShadowRGB, gButtonShadowRGB,
+      {kBlackRGB, LookColours().buttonText, LookColours().buttonText, RampGrey(Grey::kOutline)},
+      {kWhiteRGB, kWhiteRGB, LookColours().buttonFace, RampGrey(Grey::kFace)},
+      {AverageRGB(kBlackRGB, kWhiteRGB), LookColours().buttonShadow, LookColours().buttonShadow,
        RampGrey(Grey::kDarkEdge)},
-      {kWhiteRGB, gHighlightTextRGB, gHighlightTextRGB, RampGrey(Grey::kLightEdge)},
+      {kWhiteRGB, LookColours().highlightText, LookColours().highlightText,
+       RampGrey(Grey::kLightEdge)},
       {kLookGreyRGB, kLookGreyRGB, kLookGreyRGB, RampGrey(Grey::kFace)},
-      {kWhiteRGB, gHighlightTextRGB, gButtonHighlightRGB, RampGrey(Grey::kHighlight)},
+      {kWhiteRGB, LookColours().highlightText, LookColours().buttonHighlight,
+       RampGrey(Grey::kHighlight)},
   };
   return colours[kLookTextColour - colour][static_cast<int>(style)];
 }

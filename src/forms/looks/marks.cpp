@@ -18,11 +18,12 @@ template <class Draw>
 void DrawDimmable(bool enabled, Dimming dimming, Draw draw) {
   const ScopedColours colours;
   if (!enabled && dimming == Dimming::kEngraved) {
-    TbxRGBForeColor(gButtonHighlightRGB);
+    TbxRGBForeColor(LookColours().buttonHighlight);
     draw(Point{1, 1});
   }
   if (!enabled)
-    TbxRGBForeColor(dimming == Dimming::kEngraved ? gGreyTextRGB : RampGrey(Grey::kDisabled));
+    TbxRGBForeColor(dimming == Dimming::kEngraved ? LookColours().greyText
+                                                  : RampGrey(Grey::kDisabled));
   draw(Point{});
 }
 

@@ -54,11 +54,12 @@ void DrawFlatThermometer(const Scale& scale, bool ownColours) {
 void DrawBlockThermometer(const Scale& scale, bool ownColours, LookStyle style) {
   const ScaleAxis inside = scale.axis.Inset(1, 1);
   const RGBColor blocks =
-      ownColours || style == LookStyle::kOnFace ? gHighlightRGB : TbxGetForeColor();
+      ownColours || style == LookStyle::kOnFace ? LookColours().highlight : TbxGetForeColor();
   if (style == LookStyle::kOnFace) {
-    FillIn(gButtonFaceRGB, scale.axis.rect);
-    StrokeEdges(scale.axis.rect, gButtonShadowRGB, gHighlightTextRGB);
-    StrokeEdges(inside.rect, gButtonTextRGB, AverageRGB(gHighlightTextRGB, gButtonFaceRGB));
+    FillIn(LookColours().buttonFace, scale.axis.rect);
+    StrokeEdges(scale.axis.rect, LookColours().buttonShadow, LookColours().highlightText);
+    StrokeEdges(inside.rect, LookColours().buttonText,
+                AverageRGB(LookColours().highlightText, LookColours().buttonFace));
   } else {
     TbxEraseRect(scale.axis.rect);
     TbxFrameRect(scale.axis.rect);
@@ -89,17 +90,17 @@ void DrawGroove(const ScaleAxis& axis, LookStyle style) {
   const int end = axis.Length() - 1;
   const auto at = [&](int along, int across) { return axis.At(along, across); };
   if (style == LookStyle::kOnFace) {
-    FillIn(gButtonFaceRGB, axis.rect);
-    Stroke(gButtonTextRGB, {at(end, 3), at(end, kGrooveEnd), at(0, kGrooveEnd)});
-    Stroke(gHighlightTextRGB, {at(0, kGrooveEnd - 1), at(0, 3), at(end - 1, 3)});
+    FillIn(LookColours().buttonFace, axis.rect);
+    Stroke(LookColours().buttonText, {at(end, 3), at(end, kGrooveEnd), at(0, kGrooveEnd)});
+    Stroke(LookColours().highlightText, {at(0, kGrooveEnd - 1), at(0, 3), at(end - 1, 3)});
     DrawPolyline({at(3, 7), at(end - 3, 7)});
     return;
   }
-  FillIn(gButtonFaceRGB, axis.Part(1, end, 5, 9));
-  Stroke(gButtonTextRGB, {at(1, 4), at(end - 1, 4), at(end, 5), at(end, 8), at(end - 1, 9),
-                          at(1, 9), at(0, 8), at(0, 5)});
-  Stroke(gButtonShadowRGB, {at(end - 1, 5), at(end - 1, 8), at(1, 8)});
-  Stroke(gHighlightTextRGB, {at(1, 7), at(1, 5), at(end - 2, 5)});
+  FillIn(LookColours().buttonFace, axis.Part(1, end, 5, 9));
+  Stroke(LookColours().buttonText, {at(1, 4), at(end - 1, 4), at(end, 5), at(end, 8),
+                                    at(end - 1, 9), at(1, 9), at(0, 8), at(0, 5)});
+  Stroke(LookColours().buttonShadow, {at(end - 1, 5), at(end - 1, 8), at(1, 8)});
+  Stroke(LookColours().highlightText, {at(1, 7), at(1, 5), at(end - 2, 5)});
 }
 
 void DrawLabelTick(const Scale& scale, int distance, bool hasThumb) {

@@ -16,11 +16,11 @@ void EraseToFaceColour(const Region& region) {
 }  // namespace
 
 void EraseRectGuarded(const Rect& rect) {
-  gThreeDLook ? EraseToFaceColour(rect) : TbxEraseRect(rect);
+  LookColours().threeD ? EraseToFaceColour(rect) : TbxEraseRect(rect);
 }
 
 void FillRectGuarded(const Region& region) {
-  gThreeDLook ? EraseToFaceColour(region) : TbxFillRgn(region, kLightGrayPattern);
+  LookColours().threeD ? EraseToFaceColour(region) : TbxFillRgn(region, kLightGrayPattern);
 }
 
 }  // namespace zq

@@ -51,8 +51,12 @@ void ResetColors() {
 
 void SetColorByNumber(int foreNumber, int backNumber) {
   const auto [fore, back] = ColorNumbersToRGB(foreNumber, backNumber);
-  TbxRGBForeColor(fore >= 0 ? LongToRGB(fore) : gThreeDLook ? gButtonTextRGB : kBlackRGB);
-  TbxRGBBackColor(back >= 0 ? LongToRGB(back) : gThreeDLook ? gButtonFaceRGB : kWhiteRGB);
+  TbxRGBForeColor(fore >= 0              ? LongToRGB(fore)
+                  : LookColours().threeD ? LookColours().buttonText
+                                         : kBlackRGB);
+  TbxRGBBackColor(back >= 0              ? LongToRGB(back)
+                  : LookColours().threeD ? LookColours().buttonFace
+                                         : kWhiteRGB);
 }
 
 }  // namespace zq

@@ -83,7 +83,7 @@ void OpenHiddenWindow() {
     OpenProcessWindow(kUsualWindowRect.Moved(kHiddenOffset, kHiddenOffset), "");
 }
 
-bool LoopGoesOn(const bool& stop) { return !stop && !gQuitRequested; }
+bool LoopGoesOn(const bool& stop) { return !stop && !RunState().quitRequested; }
 
 // A click also tells where it was and whose window it hit; other events leave that as it was.
 void SetMouseVariables(const EventRecord& event) {

@@ -36,7 +36,7 @@ RGBColor GetSyntaxColor(int colourClass) {
 }
 
 void DrawTokenizedLine(const TokenizedCode& code, const FieldArray* localFields) {
-  TbxTextSize(gDefaultTextSize);
+  TbxTextSize(ProgramFonts().defaultTextSize);
   for (const SyntaxRun& run : SyntaxRuns(code, localFields)) {
     TbxTextFace(run.face);
     TbxRGBForeColor(GetSyntaxColor(run.colourClass));

@@ -191,7 +191,7 @@ void RebuildDataFile() {
   if (!DataFileInUse().rebuildNeeded || ConfirmDialog()) IgnoreError(SalvageIntoNewDataFile());
   if (DataFileInUse().rebuildNeeded) {
     ShowAlert(GetIndexedString(text::kCannotGoOnWithoutRebuild));
-    gLoopExit = true;
+    RunState().loopExit = true;
   }
 }
 

@@ -34,7 +34,7 @@ Error CheckRemovable(const fs::path& path) {
   struct stat status;
   if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return kNoErr;
   if (files::IsMarkedReadOnly(status.st_mode)) return kErrFileLocked;
-  if (TbxIsFileOpen(PathToText(path), VolumeRef::kDefault)) return kErrFileBusy;
+  if (files::IsOpenAt(path)) return kErrFileBusy;
   const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (descriptor < 0) return kNoErr;
   const bool held = flock(descriptor, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;

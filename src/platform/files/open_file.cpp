@@ -27,6 +27,13 @@ std::optional<files::FileIdentity> files::IdentityOf(const std::filesystem::path
   return FileIdentity{status.st_dev, status.st_ino};
 }
 
+bool files::IsOpenAt(const std::filesystem::path& path) {
+  const std::optional<FileIdentity> identity = IdentityOf(path);
+  return identity && std::ranges::any_of(Table().open, [&](const auto& entry) {
+           return entry.second.identity == *identity;
+         });
+}
+
 namespace {
 
 constexpr size_t kWriteOutInterval = 8 << 20;
@@ -177,8 +184,8 @@ bool TbxIsSameFile(FileRef ref, std::string_view name, VolumeRef volume) {
 }
 
 bool TbxIsFileOpen(std::string_view name, VolumeRef volume) {
-  return std::ranges::any_of(
-      Table().open, [&](const auto& entry) { return TbxIsSameFile(entry.first, name, volume); });
+  const auto path = TbxFileSpecToPath(name, volume);
+  return path && files::IsOpenAt(*path);
 }
 
 Error TbxReadAt(FileRef ref, int64_t offset, MutableByteSpan buffer, size_t* transferred) {

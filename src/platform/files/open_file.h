@@ -42,6 +42,8 @@ struct FileTable {
 
 FileTable& Table();
 std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path);
+// Whether this program has the file at `path`, a path already made, open.
+bool IsOpenAt(const std::filesystem::path& path);
 // Heeded even for a user whom the system would let write.
 inline bool IsMarkedReadOnly(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 

@@ -2,27 +2,42 @@
 
 namespace zq {
 
-void LoadSystemColours() {
+namespace {
+
+void ReadSystemColours(LookColourState& state) {
   using enum SystemColour;
-  gWindowFrameRGB = TbxGetSystemColour(kWindowFrame);
-  gButtonShadowRGB = TbxGetSystemColour(kButtonShadow);
-  gButtonFaceRGB = TbxGetSystemColour(kButtonFace);
-  gButtonTextRGB = TbxGetSystemColour(kButtonText);
-  gButtonHighlightRGB = TbxGetSystemColour(kButtonHighlight);
-  gGreyTextRGB = TbxGetSystemColour(kGreyText);
-  gHighlightRGB = TbxGetSystemColour(kHighlight);
-  gHighlightTextRGB = TbxGetSystemColour(kHighlightText);
+  state.windowFrame = TbxGetSystemColour(kWindowFrame);
+  state.buttonShadow = TbxGetSystemColour(kButtonShadow);
+  state.buttonFace = TbxGetSystemColour(kButtonFace);
+  state.buttonText = TbxGetSystemColour(kButtonText);
+  state.buttonHighlight = TbxGetSystemColour(kButtonHighlight);
+  state.greyText = TbxGetSystemColour(kGreyText);
+  state.highlight = TbxGetSystemColour(kHighlight);
+  state.highlightText = TbxGetSystemColour(kHighlightText);
 }
 
+}  // namespace
+
+LookColourState& LookColours() {
+  static LookColourState state = [] {
+    LookColourState made;
+    ReadSystemColours(made);
+    return made;
+  }();
+  return state;
+}
+
+void LoadSystemColours() { ReadSystemColours(LookColours()); }
+
 void SetSystemFaceColours() {
-  if (!gThreeDLook) return;
-  TbxRGBBackColor(gButtonFaceRGB);
-  TbxRGBForeColor(gButtonTextRGB);
+  if (!LookColours().threeD) return;
+  TbxRGBBackColor(LookColours().buttonFace);
+  TbxRGBForeColor(LookColours().buttonText);
 }
 
 void ReplaceKeyColour(const BitMap& bits, const Rect& area) {
   if (!bits.IsColour()) return;
-  const Pixel background = gThreeDLook ? gButtonFaceRGB.ToPixel() : kWhitePixel;
+  const Pixel background = LookColours().threeD ? LookColours().buttonFace.ToPixel() : kWhitePixel;
   const Rect rect = area.Intersection(bits.bounds);
   for (int v = rect.top; v < rect.bottom; ++v) {
     Pixel* row = bits.PixelAddress({rect.left, v});

@@ -5,18 +5,24 @@
 
 namespace zq {
 
-inline bool gThreeDLook = true;
+// Read and written through LookColours().
+//   threeD    the 3D look is on: faces, shadows and highlights are drawn in the colours below
+//   the rest  the colours of the 3D look, from the system's scheme when LoadSystemColours last ran
+//             (or when first reached)
+struct LookColourState {
+  bool threeD = true;
+  RGBColor windowFrame;
+  RGBColor buttonShadow;
+  RGBColor buttonFace;
+  RGBColor buttonText;
+  RGBColor buttonHighlight;
+  RGBColor greyText;
+  RGBColor highlight;
+  RGBColor highlightText;
+};
+LookColourState& LookColours();
 
-// The colours of the 3D look, from the system's scheme.
-inline RGBColor gWindowFrameRGB = TbxGetSystemColour(SystemColour::kWindowFrame);
-inline RGBColor gButtonShadowRGB = TbxGetSystemColour(SystemColour::kButtonShadow);
-inline RGBColor gButtonFaceRGB = TbxGetSystemColour(SystemColour::kButtonFace);
-inline RGBColor gButtonTextRGB = TbxGetSystemColour(SystemColour::kButtonText);
-inline RGBColor gButtonHighlightRGB = TbxGetSystemColour(SystemColour::kButtonHighlight);
-inline RGBColor gGreyTextRGB = TbxGetSystemColour(SystemColour::kGreyText);
-inline RGBColor gHighlightRGB = TbxGetSystemColour(SystemColour::kHighlight);
-inline RGBColor gHighlightTextRGB = TbxGetSystemColour(SystemColour::kHighlightText);
-
+// Takes the colours from the system's scheme again; the 3D look stays as it is.
 void LoadSystemColours();
 // While the 3D look is on, gives the current port a button's face and text colours.
 void SetSystemFaceColours();

@@ -426,8 +426,8 @@ void TreeView::DrawRow(int item, const Rect& row) {
   Rect label;
   if (!LabelRect(item, label) || item == editing_) return;
   if (item == selected_) {
-    TbxRGBBackColor(gHighlightRGB);
-    TbxRGBForeColor(gHighlightTextRGB);
+    TbxRGBBackColor(LookColours().highlight);
+    TbxRGBForeColor(LookColours().highlightText);
     TbxEraseRect(label);
   } else {
     TbxRGBForeColor(kBlackRGB);

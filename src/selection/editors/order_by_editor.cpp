@@ -48,7 +48,7 @@ void DrawRefusedField(const ListObject& list, const ListItem& item, int row, con
   const Point pen = TbxGetPen();
   DrawIconRef(item.icon, {pen.h, rect.top + (list.rowHeight - GetIconRefSize(item.icon).v) / 2},
               false);
-  TbxRGBForeColor(gGreyTextRGB);
+  TbxRGBForeColor(LookColours().greyText);
   TbxMoveTo({ListRowTextLeft(list, row), pen.v});
   TbxDrawText(item.text);
 }

@@ -35,11 +35,11 @@ void SetBackColourFromLong(uint32_t value) { TbxRGBBackColor(LongToRGBBytes(valu
 
 PortColours SavePortColours() {
   PortColours& colours = TbxGetPort()->colours;
-  return gThreeDLook ? std::exchange(colours, {}) : colours;
+  return LookColours().threeD ? std::exchange(colours, {}) : colours;
 }
 
 void RestorePortColours(const PortColours& saved) {
-  if (gThreeDLook) TbxGetPort()->colours = saved;
+  if (LookColours().threeD) TbxGetPort()->colours = saved;
 }
 
 void RestorePenAndColours() {

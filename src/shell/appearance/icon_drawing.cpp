@@ -13,7 +13,7 @@ Pixel Disabled(Pixel pixel) {
   if (!RGBColor::FromPixel(pixel).IsGrey()) return kWhitePixel;
   if (pixel <= kMidGrey) return kMidGrey;
   const bool isFace = (pixel >= kDarkestFaceGrey && pixel <= kLightestFaceGrey) ||
-                      pixel == gButtonFaceRGB.ToPixel();
+                      pixel == LookColours().buttonFace.ToPixel();
   return isFace ? pixel : kWhitePixel;
 }
 

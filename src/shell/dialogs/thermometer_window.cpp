@@ -65,7 +65,7 @@ class ThermometerWindow : public ProgressDisplay {
     });
     id_ = window_->id;
     gThermometerWindows.push_back(id_);
-    window_->contentColour = gButtonFaceRGB;
+    window_->contentColour = LookColours().buttonFace;
     stop_ = TbxNewControl(window_,
                           {.rect = kStopRect, .title = GetIndexedString(kStopTitle).ToString()});
     SetWindowDrawProc(window_, [this](Window*) { Redraw(); });
@@ -151,7 +151,7 @@ class ThermometerWindow : public ProgressDisplay {
   void DrawProgress() {
     DrawThermometerBar(bar_, {.maximum = double(std::max(total_, 1))}, count_);
     // The look draws the bar's frame on two sides only.
-    TbxRGBForeColor(gButtonTextRGB);
+    TbxRGBForeColor(LookColours().buttonText);
     TbxFrameRect(kBarRect);
     if (!note_.empty()) return DrawCentred(note_, kCountRect);
     if (gTableAccess.thermometerLook != 0) return;
@@ -164,13 +164,13 @@ class ThermometerWindow : public ProgressDisplay {
   }
 
   static void UseFaceColours() {
-    TbxRGBForeColor(gButtonTextRGB);
-    TbxRGBBackColor(gButtonFaceRGB);
+    TbxRGBForeColor(LookColours().buttonText);
+    TbxRGBBackColor(LookColours().buttonFace);
   }
 
   static void DrawCentred(std::string_view text, const Rect& box) {
     UseFaceColours();
-    TbxSetFont({gDefaultFont, gDefaultTextSize});
+    TbxSetFont({ProgramFonts().defaultFont, ProgramFonts().defaultTextSize});
     TbxTextBox(TbxTruncString(box.Width(), text), box, Justification::kCentre);
   }
 

@@ -59,11 +59,11 @@ int RouteSystemEvent(EventRecord& event) {
   if (event.message != kSuspendMessage && event.message != kResumeMessage) {
     return OwnerOfFrontWindow();
   }
-  gInBackground = event.message == kSuspendMessage;
+  RunState().inBackground = event.message == kSuspendMessage;
   RehiliteWindows();
   event.what = kActivateEvent;
   event.window = FrontWindowOfProcess();
-  event.modifiers = gInBackground ? kButtonUpFlag : kButtonUpFlag | kActiveFlag;
+  event.modifiers = RunState().inBackground ? kButtonUpFlag : kButtonUpFlag | kActiveFlag;
   return ProcessOfWindow(event.window);
 }
 

@@ -150,6 +150,7 @@ inline int gCurrentProcessNumber = kNoProcess;
 inline int gLiveProcessCount = 0;
 
 inline int CurrentProcessNumber() { return gCurrentProcessNumber; }
+inline ProcessRecord& CurrentProcess() { return *gCurrentProcess; }
 
 // A body enters ProcessPhase::kRunning once it has set itself up. Returning from it is the
 // same as TerminateCurrentProcess.

@@ -92,17 +92,17 @@ bool IsHeldBack(int number) {
 }
 
 bool IsDelayOver(const SchedulerEntry& entry) {
-  return entry.wakeTick && (gQuitRequested || TbxPeekTickCount() >= *entry.wakeTick);
+  return entry.wakeTick && (RunState().quitRequested || TbxPeekTickCount() >= *entry.wakeTick);
 }
 
 bool MayRun(const SchedulerEntry& entry, int number) {
   if (!entry.InUse()) return false;
   if (entry.justStarted()) return true;
-  if (!gQuitRequested && (entry.paused() || IsHeldBack(number))) return false;
+  if (!RunState().quitRequested && (entry.paused() || IsHeldBack(number))) return false;
   const bool aborts = entry.record.abortRequested();
   if (entry.waitFlag) {
     return *entry.waitFlag == 0 || aborts || IsDelayOver(entry) ||
-           (gQuitRequested && entry.record.dialogNesting > 0);
+           (RunState().quitRequested && entry.record.dialogNesting > 0);
   }
   if (entry.waitCounter) return *entry.waitCounter <= 0 || aborts;
   return !entry.wakeTick || IsDelayOver(entry);

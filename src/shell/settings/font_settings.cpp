@@ -41,21 +41,24 @@ void FontInfoHook(FontInfo& info) {
 }  // namespace
 
 void LoadProgramFonts() {
+  ProgramFontState& fonts = ProgramFonts();
   const RawHandle resource = TbxGetResource("INTZ"_cc, 0);
   ByteReader in(resource.Span(), kNativeOrder);
-  gDefaultFont = FontOr(resource ? in.I16() : -1, kApplicationFont);
-  gLargeTextSize = SizeOr(in.I16(), 12);
-  gDefaultTextSize = SizeOr(in.I16(), 9);
-  gSecondFont = FontOr(resource ? in.I16() : -1, kMonospaceFont);
-  gSecondTextSize = SizeOr(in.I16(), 9);
+  fonts.defaultFont = FontOr(resource ? in.I16() : -1, kApplicationFont);
+  fonts.largeTextSize = SizeOr(in.I16(), 12);
+  fonts.defaultTextSize = SizeOr(in.I16(), 9);
+  fonts.secondFont = FontOr(resource ? in.I16() : -1, kMonospaceFont);
+  fonts.secondTextSize = SizeOr(in.I16(), 9);
   ApplyFontPreferences(/*sizesInScreenUnits=*/false);
 }
 
 void MeasureProgramFonts() {
+  ProgramFontState& fonts = ProgramFonts();
   const FontSpec kept = TbxGetPort()->text;
-  Measure(gSecondFont, gSecondTextSize, gSecondLineHeight, gSecondCharWidth);
-  Measure(gDefaultFont, gDefaultTextSize, gDefaultLineHeight, gDefaultCharWidth);
-  Measure(gDefaultFont, gLargeTextSize, gLargeLineHeight, gLargeCharWidth);
+  Measure(fonts.secondFont, fonts.secondTextSize, fonts.secondLineHeight, fonts.secondCharWidth);
+  Measure(fonts.defaultFont, fonts.defaultTextSize, fonts.defaultLineHeight,
+          fonts.defaultCharWidth);
+  Measure(fonts.defaultFont, fonts.largeTextSize, fonts.largeLineHeight, fonts.largeCharWidth);
   TbxSetFont(kept);
 }
 
@@ -64,19 +67,21 @@ Error LoadFontPreferences() {
   if (!found) return found.GetError();
   const RawHandle resource = *found;
   ByteReader in(resource.Span(), kNativeOrder);
-  gDefaultFont = FontOr(in.I16(), gDefaultFont);
-  gDefaultTextSize = SizeOr(in.I16(), gDefaultTextSize);
-  gLargeTextSize = SizeOr(in.I16(), gLargeTextSize);
-  gSecondFont = FontOr(in.I16(), gSecondFont);
-  gSecondTextSize = SizeOr(in.I16(), gSecondTextSize);
+  ProgramFontState& fonts = ProgramFonts();
+  fonts.defaultFont = FontOr(in.I16(), fonts.defaultFont);
+  fonts.defaultTextSize = SizeOr(in.I16(), fonts.defaultTextSize);
+  fonts.largeTextSize = SizeOr(in.I16(), fonts.largeTextSize);
+  fonts.secondFont = FontOr(in.I16(), fonts.secondFont);
+  fonts.secondTextSize = SizeOr(in.I16(), fonts.secondTextSize);
   ApplyFontPreferences(in.I16() == 1 || !in.Ok());
   return kNoErr;
 }
 
 Error SaveFontPreferences() {
+  const ProgramFontState& fonts = ProgramFonts();
   ByteWriter out(kNativeOrder);
-  for (const int16_t word :
-       {gDefaultFont, gDefaultTextSize, gLargeTextSize, gSecondFont, gSecondTextSize, int16_t{1}}) {
+  for (const int16_t word : {fonts.defaultFont, fonts.defaultTextSize, fonts.largeTextSize,
+                             fonts.secondFont, fonts.secondTextSize, int16_t{1}}) {
     out.I16(word);
   }
   out.PadTo(kFontPreferencesSize);
@@ -92,11 +97,12 @@ Error SaveFontPreferences() {
 }
 
 void ApplyFontPreferences(bool sizesInScreenUnits) {
-  if (gSecondFont == kMonospaceFont) gSecondFont = kApplicationFont;
-  if (gDefaultFont == kSansFont) gDefaultFont = kApplicationFont;
-  if (gDefaultFont == kApplicationFont && gScriptSystemActive) gDefaultFont = kSystemFont;
+  ProgramFontState& fonts = ProgramFonts();
+  if (fonts.secondFont == kMonospaceFont) fonts.secondFont = kApplicationFont;
+  if (fonts.defaultFont == kSansFont) fonts.defaultFont = kApplicationFont;
+  if (fonts.defaultFont == kApplicationFont && gScriptSystemActive) fonts.defaultFont = kSystemFont;
   if (sizesInScreenUnits) return;
-  for (int16_t* size : {&gDefaultTextSize, &gLargeTextSize, &gSecondTextSize})
+  for (int16_t* size : {&fonts.defaultTextSize, &fonts.largeTextSize, &fonts.secondTextSize})
     *size = *size * 4 / 3;
 }
 

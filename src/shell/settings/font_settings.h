@@ -8,21 +8,34 @@
 
 namespace zq {
 
-inline int16_t gDefaultFont = 1;
-inline int16_t gDefaultTextSize = 12;
-inline int16_t gLargeTextSize = 16;  // also of the default font
-inline int16_t gSecondFont = 1;
-inline int16_t gSecondTextSize = 12;
+// Read and written through ProgramFonts().
+//   defaultFont, defaultTextSize  the program's text; largeTextSize is also of the default font
+//   secondFont, secondTextSize    the second font, of fixed width
+//   the font numbers are never negative and the sizes always positive: what a resource gives
+//   outside that gives way to the value before it, or to the built-in one
+//   ...LineHeight, ...CharWidth   ascent + descent + leading, and the widest character, of each of
+//                                 the three as MeasureProgramFonts last found them
+struct ProgramFontState {
+  int16_t defaultFont = 1;
+  int16_t defaultTextSize = 12;
+  int16_t largeTextSize = 16;
+  int16_t secondFont = 1;
+  int16_t secondTextSize = 12;
 
-// Ascent + descent + leading, and the widest character, as MeasureProgramFonts found them.
-inline int gDefaultLineHeight = 15;
-inline int gDefaultCharWidth = 12;
-inline int gLargeLineHeight = 19;
-inline int gLargeCharWidth = 16;
-inline int gSecondLineHeight = 15;
-inline int gSecondCharWidth = 12;
+  int defaultLineHeight = 15;
+  int defaultCharWidth = 12;
+  int largeLineHeight = 19;
+  int largeCharWidth = 16;
+  int secondLineHeight = 15;
+  int secondCharWidth = 12;
+};
 
-// From 'INTZ' 0; the built-in values when it is missing.
+inline ProgramFontState& ProgramFonts() {
+  static constinit ProgramFontState state;
+  return state;
+}
+
+// The fonts and sizes from 'INTZ' 0, or the built-in values when it is missing: where they start.
 void LoadProgramFonts();
 // Measures in the current port.
 void MeasureProgramFonts();

@@ -13,6 +13,7 @@ constexpr int32_t kShrinkStep = 0x8000;
 constexpr int32_t kSpareBlockSize = 64'000;
 
 RawHandle gSpareMemoryBlock;
+int32_t gLowMemoryReserve = 0;
 
 // The smaller the zone, the more is asked for when memory runs out.
 int32_t ReserveBeside(int32_t zoneSize) {
@@ -30,6 +31,8 @@ Error ReserveMemoryZone(int32_t size) {
   gLowMemoryReserve = ReserveBeside(size);
   return kNoErr;
 }
+
+int32_t LowMemoryReserve() { return gLowMemoryReserve; }
 
 void HoldSpareMemoryBlock() {
   if (!gSpareMemoryBlock) gSpareMemoryBlock = TbxNewHandle(kSpareBlockSize);

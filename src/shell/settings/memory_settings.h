@@ -7,8 +7,9 @@
 
 namespace zq {
 
-// The least that the low-memory handler tries to free.
-inline int32_t gLowMemoryReserve = 0;
+// The least that the low-memory handler tries to free: 0 until a zone has been reserved, then more
+// the smaller the zone.
+int32_t LowMemoryReserve();
 
 // What the private zone is when a structure does not say.
 inline constexpr int32_t kUsualZoneSize = 0x200000;

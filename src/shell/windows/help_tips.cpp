@@ -34,7 +34,7 @@ struct Tips {
 Tips gTips;
 
 Window* TipWindow() { return FindById<Window>(gTips.window); }
-FontSpec TipFont() { return {gDefaultFont, gDefaultTextSize}; }
+FontSpec TipFont() { return {ProgramFonts().defaultFont, ProgramFonts().defaultTextSize}; }
 
 Rect TipBounds() {
   const ScopedTextState state;
@@ -95,7 +95,7 @@ bool MouseRested() {
 }
 
 void ShowTip(std::string_view text, const Rect& anchor) {
-  if (TipWindow() || gInBackground || TbxButton()) return;
+  if (TipWindow() || RunState().inBackground || TbxButton()) return;
   gTips.text = text;
   gTips.anchor = TbxGetPort()->ToGlobal(anchor);
   gTips.openedAt = TbxPeekTickCount();

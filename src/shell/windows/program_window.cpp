@@ -70,7 +70,7 @@ void RefreshWindowTitleAlways(Window* window, std::string_view title) {
 void SetCursorIfOwnProcess(const Cursor& cursor) {
   if (!IsFrontWindowOwnProcess()) return;
   gCurrentProcess->State<CursorState>().cursor = cursor;
-  if (!gInBackground) TbxSetCursor(cursor);
+  if (!RunState().inBackground) TbxSetCursor(cursor);
 }
 
 void CloseSplashWindow() { TbxDisposeWindow(std::exchange(gSplashWindow, nullptr)); }

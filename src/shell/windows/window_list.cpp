@@ -241,7 +241,7 @@ bool IsClickable(const Window* window) {
 }
 
 bool ShouldBeHighlighted(const Window* window) {
-  if (gInBackground) return false;
+  if (RunState().inBackground) return false;
   switch (WindowClassOf(window)) {
     case WindowClass::kPalette:
     case WindowClass::kFloating: return true;
@@ -284,7 +284,7 @@ bool IsFrontWindowOwnProcess() {
 }
 
 bool IsWindowOfCurrentProcess(const Window* window) {
-  if (gInBackground) return false;
+  if (RunState().inBackground) return false;
   if (!window) return IsFrontWindowOwnProcess();
   return window == FirstVisibleWindow([](const Window* other) {
            const WindowListEntry* entry = GetWindowEntry(other);

@@ -77,7 +77,7 @@ bool WaitForBackupTime() {
     Window* window = TbxNewWindow({.bounds = bounds, .definition = kShadowBoxWindow});
     const auto draw = [](Window* drawn) {
       const ScopedPort port(drawn);
-      TbxSetFont({gDefaultFont, gDefaultTextSize, kFacePlain});
+      TbxSetFont({ProgramFonts().defaultFont, ProgramFonts().defaultTextSize, kFacePlain});
       TbxRGBForeColor(kWaitingTextColour);
       TbxTextBox(GetIndexedString(kWaitingText).View(), kWaitingTextBox);
       TbxRGBForeColor(kBlackRGB);

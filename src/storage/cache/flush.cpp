@@ -8,7 +8,6 @@
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
 #include "shell/settings/memory_settings.h"
-#include "shell/windows/program_window.h"
 #include "storage/access/data_access.h"
 #include "storage/access/database_in_use.h"
 #include "storage/access/engine_locks.h"
@@ -80,7 +79,7 @@ bool HasWorkToFlush() {
 
 bool IsFlushDue() {
   const Ticks interval = std::max<Ticks>(gTableAccess.flushInterval, kLeastFlushInterval);
-  return FlushInUse().due || gQuitRequested ||
+  return FlushInUse().due || RunState().quitRequested ||
          TbxPeekTickCount() - FlushInUse().lastTick > interval;
 }
 
@@ -97,7 +96,7 @@ Error FlushCache() {
   DatabaseInUse().NoteFlushTime(TbxPeekTickCount());
   // While the program quits the last steps try again, and a failure that the user has been told
   // of is not told again.
-  const bool told = gQuitRequested && FlushInUse().lastError == error;
+  const bool told = RunState().quitRequested && FlushInUse().lastError == error;
   DatabaseInUse().NoteFlushResult(error);
   if (!error) {
     IgnoreError(WriteJournalEntry(JournalOperation::kFlushEnds));
@@ -109,21 +108,20 @@ Error FlushCache() {
 }
 
 void FlushProcessMain() {
-  gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
-  gCurrentWindow = nullptr;
+  CurrentProcess().EnterPhase(ProcessPhase::kRunning);
   DatabaseInUse().LetFlushProcessEnd(false);
   DatabaseInUse().NoteFlushTime(TbxPeekTickCount());
   YieldProcess();
   while (!FlushInUse().mayEnd) {
     // While the program quits this runs at every pass, and a failure is told only once.
-    if (DatabaseIsOpen() && IsFlushDue() && !(gQuitRequested && FlushInUse().lastError)) {
+    if (DatabaseIsOpen() && IsFlushDue() && !(RunState().quitRequested && FlushInUse().lastError)) {
       DatabaseInUse().MakeFlushDue(false);
       DatabaseInUse().NoteFlushTime(TbxPeekTickCount());
       IgnoreError(FlushCache());
     }
-    if (DatabaseIsOpen() && !gQuitRequested && !DataFileInUse().rebuildNeeded)
+    if (DatabaseIsOpen() && !RunState().quitRequested && !DataFileInUse().rebuildNeeded)
       StartIndexingIfNeeded();
-    SetProcessWakeTime(gCurrentProcessNumber, kSleepTicks);
+    SetProcessWakeTime(CurrentProcessNumber(), kSleepTicks);
     YieldProcess();
   }
   Scheduler().flushProcess = kNoProcess;
@@ -137,7 +135,7 @@ void MakeFlushDue() {
 void StopFlushProcess() {
   DatabaseInUse().LetFlushProcessEnd(true);
   while (Scheduler().flushProcess != kNoProcess &&
-         Scheduler().flushProcess != gCurrentProcessNumber) {
+         Scheduler().flushProcess != CurrentProcessNumber()) {
     ProcessRecord* process = ProcessByNumber(Scheduler().flushProcess);
     if (!process || process->ended()) break;
     process->marks.Add(ProcessMark::kAbortRequested);  // it may be showing an alert
@@ -152,7 +150,7 @@ int64_t LowMemoryHandler(int32_t needed) {
   static bool running = false;
   if (running) return 0;
   const ScopedValue once(running, true);
-  const int32_t wanted = std::clamp(needed, gLowMemoryReserve, INT32_MAX - kResourcePurgeExtra);
+  const int32_t wanted = std::clamp(needed, LowMemoryReserve(), INT32_MAX - kResourcePurgeExtra);
   int64_t freed = PurgeResources(wanted + kResourcePurgeExtra);
   if (freed < wanted && gPurgeAllowed) freed += PurgeCache(wanted - freed);
   if (freed < wanted && HasSpareMemoryBlock()) {

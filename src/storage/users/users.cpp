@@ -10,7 +10,6 @@
 #include "platform/ui/windows.h"
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
-#include "shell/windows/program_window.h"
 #include "storage/open/storage_questions.h"
 #include "storage/storage_errors.h"
 #include "storage/storage_texts.h"
@@ -267,8 +266,7 @@ Password XorPasswordWithStoredKey(std::string_view password) {
   return scrambled;
 }
 
-Error SaveMainWindowRect() {
-  const Rect place = gCurrentWindow->ContentRect();
+Error SaveMainWindowRect(const Rect& place) {
   if (gCurrentUserId == kNobody) {
     gTableAccess.mainWindow = place;
     return TouchStructurePrefsAndClose();

@@ -83,8 +83,9 @@ bool IsUserOrGroupDeleted(int id);
 UserRecord* GetUserOrGroupHandle(int id);
 GroupRecord* GetExtendedIdHandle(int id);
 
-// Keeps the current window's place with the user who is logged in, else with the structure.
-Error SaveMainWindowRect();
+// Keeps the main window's place (global, of its content) with the user who is logged in, else
+// with the structure.
+Error SaveMainWindowRect(const Rect& place);
 
 // The form in which a password is stored and compared.
 Password XorPasswordWithStoredKey(std::string_view password);

@@ -791,7 +791,8 @@ PROCESS_TEST(RecordEntryTest, EachEndingLeavesItsPhaseAndItsRecord) {
        EntryPhase::kRunning, kCancelled, Action::kCancel, "Person 0!?"},
       {"cancelled by the key", [&] { script.Click("name").Type("-").Key(kEscapeKey); },
        EntryPhase::kRunning, kCancelled, Action::kCancel, "Person 0!?"},
-      {"stopped", [&] { script.Click("name").Type("-").Do([] { gQuitRequested = true; }); },
+      {"stopped",
+       [&] { script.Click("name").Type("-").Do([] { RunState().quitRequested = true; }); },
        EntryPhase::kRunning, kCancelled, Action::kNone, "Person 0!?"},
       {"refused at its start, for want of the form", [] {}, EntryPhase::kRefused, kCancelled,
        Action::kNone, "Person 0!?", false, 2},
@@ -829,7 +830,7 @@ PROCESS_TEST(RecordEntryTest, EachEndingLeavesItsPhaseAndItsRecord) {
     EXPECT_EQ(entry.endAction, test.action);
     SendEntryEvent(entry, kEntryCloseEvent);
     EXPECT_EQ(entry.phase, EntryPhase::kIdle);  // closed
-    gQuitRequested = false;
+    RunState().quitRequested = false;
     TbxHideWindow(entry.window);
 
     loadFirst();
@@ -842,7 +843,7 @@ PROCESS_TEST(RecordEntryTest, EachEndingLeavesItsPhaseAndItsRecord) {
     } else {
       EXPECT_EQ(Enter({.formIndex = test.formIndex}), accepted);
     }
-    gQuitRequested = false;
+    RunState().quitRequested = false;
     const bool kept = !test.stored.empty();
     EXPECT_EQ(FetchRecord(0, kPeople).exists, kept);
     if (kept) {

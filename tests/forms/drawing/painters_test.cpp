@@ -325,12 +325,14 @@ TEST_F(Painters, ALongPathKeepsOnlyItsName) {
 }
 
 TEST_F(Painters, GrayingOutKeepsTheFaceAndDimsText) {
-  const Pixel before[] = {gButtonFaceRGB.ToPixel(), gButtonTextRGB.ToPixel(), kRed, kRed};
+  const Pixel before[] = {LookColours().buttonFace.ToPixel(), LookColours().buttonText.ToPixel(),
+                          kRed, kRed};
   for (int h = 0; h < 4; ++h) canvas.portBits.SetPixel({h, 0}, before[h]);
   GrayOutRect({-5, -5, 1, 3});
   EXPECT_EQ(canvas.At(0, 0), before[0]);
-  EXPECT_EQ(canvas.At(1, 0), AverageRGB(gButtonFaceRGB, gButtonShadowRGB).ToPixel());
-  EXPECT_EQ(canvas.At(2, 0), gHighlightTextRGB.ToPixel());
+  EXPECT_EQ(canvas.At(1, 0),
+            AverageRGB(LookColours().buttonFace, LookColours().buttonShadow).ToPixel());
+  EXPECT_EQ(canvas.At(2, 0), LookColours().highlightText.ToPixel());
   EXPECT_EQ(canvas.At(3, 0), kRed);
 }
 

@@ -32,8 +32,8 @@ class GraphTest : public testing::Test {
  protected:
   // The font that graphs measure their labels in.
   static void UseGraphFont() {
-    TbxTextFont(gDefaultFont);
-    TbxTextSize(gDefaultTextSize);
+    TbxTextFont(ProgramFonts().defaultFont);
+    TbxTextSize(ProgramFonts().defaultTextSize);
     TbxTextFace(kFacePlain);
   }
   // The width that the value scale's labels are given.

@@ -98,7 +98,7 @@ TEST_F(LookTest, FramesReportTheirInsideOrLeaveThemselvesToTheCaller) {
 // the frame's corners, and gives back the inside of that frame. A double object frame in looks 1 and 2 rings the object 4 and 2 pixels out.
 TEST_F(LookTest, FramesInLooksOneAndTwoLieWhereTheirVariationsPutThem) {
   const Rect rect{10, 10, 30, 50};
-  const Pixel text = gButtonTextRGB.ToPixel();
+  const Pixel text = LookColours().buttonText.ToPixel();
   const auto drawn = [&](int look, LookKind kind, LookVariation variation, Rect* inside = nullptr) {
     auto canvas = std::make_unique<TestCanvas>(70, 50);
     LookParamBlock block = Block(kind, rect);
@@ -147,9 +147,9 @@ TEST_F(LookTest, FramesInLooksOneAndTwoLieWhereTheirVariationsPutThem) {
 // of no variation draws nothing at all.
 TEST_F(LookTest, LookThreeFramesARectangleInItsOuterPixelAndAnObjectWithoutAFrameNotAtAll) {
   const Rect rect{10, 10, 30, 50};
-  const Pixel face = gButtonFaceRGB.ToPixel();
-  const Pixel light = gButtonHighlightRGB.ToPixel();
-  const Pixel dark = gButtonShadowRGB.ToPixel();
+  const Pixel face = LookColours().buttonFace.ToPixel();
+  const Pixel light = LookColours().buttonHighlight.ToPixel();
+  const Pixel dark = LookColours().buttonShadow.ToPixel();
   for (const LookVariation variation : {LookVariation::kRaised, LookVariation::kSunken}) {
     const bool raised = variation == LookVariation::kRaised;
     SCOPED_TRACE(raised);
@@ -223,7 +223,7 @@ TEST_F(LookTest, APopUpBoxRingsItsFocus) {
 // pixels out at the upper left.
 TEST_F(LookTest, ARaisedObjectFrameInLookThreeTellsAnEntryFieldFromOtherObjects) {
   const Rect rect{10, 10, 30, 50};
-  const Pixel face = gButtonFaceRGB.ToPixel();
+  const Pixel face = LookColours().buttonFace.ToPixel();
   for (const uint8_t subKind : {uint8_t(VariableObjectKind::kEnterable), uint8_t(4)}) {
     const TestCanvas canvas(70, 50);
     Draw(3, Block(kBackground, canvas.portRect));
@@ -237,7 +237,8 @@ TEST_F(LookTest, ARaisedObjectFrameInLookThreeTellsAnEntryFieldFromOtherObjects)
               field ? rect.Inset(-2) : Rect(rect.top - 3, rect.left - 3, rect.bottom + 2,
                                             rect.right + 2))
         << what;
-    EXPECT_EQ(canvas.At(rect.right, rect.bottom) == gButtonTextRGB.ToPixel(), field) << what;
+    EXPECT_EQ(canvas.At(rect.right, rect.bottom) == LookColours().buttonText.ToPixel(), field)
+        << what;
   }
 }
 
@@ -247,9 +248,9 @@ TEST_F(LookTest, ARaisedObjectFrameInLookThreeTellsAnEntryFieldFromOtherObjects)
 // top and lit along the bottom.
 TEST_F(LookTest, ASunkenObjectFrameInLookThreeTellsAnEntryFieldFromOtherObjects) {
   const Rect rect{10, 10, 30, 50};
-  const Pixel face = gButtonFaceRGB.ToPixel();
-  const Pixel light = gButtonHighlightRGB.ToPixel();
-  const Pixel dark = gButtonShadowRGB.ToPixel();
+  const Pixel face = LookColours().buttonFace.ToPixel();
+  const Pixel light = LookColours().buttonHighlight.ToPixel();
+  const Pixel dark = LookColours().buttonShadow.ToPixel();
   const std::pair<uint8_t, Rect> cases[] = {
       {uint8_t(VariableObjectKind::kEnterable), rect.Inset(-2)},
       {uint8_t(VariableObjectKind::kScrollableArea), rect.Inset(-2)},
@@ -296,7 +297,8 @@ TEST_F(LookTest, ARectangleFrameOfLooksOneAndTwoDrawsWithThePenNormal) {
 TEST_F(LookTest, AThreeDOvalIsLitOnTheSideThatItsVariationSays) {
   const Rect rect{10, 10, 30, 50};
   const int middle = (rect.top + rect.bottom) / 2;
-  const Pixel light = gButtonHighlightRGB.ToPixel(), dark = gButtonShadowRGB.ToPixel();
+  const Pixel light = LookColours().buttonHighlight.ToPixel(),
+              dark = LookColours().buttonShadow.ToPixel();
   for (const LookVariation variation : {LookVariation::kRaised, LookVariation::kSunken}) {
     const TestCanvas canvas(70, 50);
     Draw(3, Block(kBackground, canvas.portRect));
@@ -322,7 +324,7 @@ TEST_F(LookTest, AGroupBoxTakesTheLooksColoursWhenEitherColourIsItsOwn) {
     block.background = background;
     Draw(1, block);
     const bool own = foreground == kLookTextColour || background == kLookBackColour;
-    EXPECT_EQ(canvas.At(30, rect.bottom - 1) == gButtonShadowRGB.ToPixel(), own)
+    EXPECT_EQ(canvas.At(30, rect.bottom - 1) == LookColours().buttonShadow.ToPixel(), own)
         << foreground << " " << background;
   }
 }
@@ -388,12 +390,12 @@ TEST_F(LookTest, AThermometerFillsInProportionAndClampsItsValue) {
   LookParamBlock block = Block(kThermometer, canvas.portRect, "0;100");
   block.indicatorValue = 50;
   Draw(2, block);
-  EXPECT_EQ(CountPixels(canvas.portBits, {7, 0, 8, 100}, gHighlightRGB.ToPixel()), 5 * 6);
+  EXPECT_EQ(CountPixels(canvas.portBits, {7, 0, 8, 100}, LookColours().highlight.ToPixel()), 5 * 6);
   block.indicatorValue = 250;
   EXPECT_EQ(Draw(2, block).indicatorValue, 100);
   block.hasIndicatorValue = false;
   Draw(2, block);
-  EXPECT_EQ(CountPixels(canvas.portBits, canvas.portRect, gHighlightRGB.ToPixel()), 0);
+  EXPECT_EQ(CountPixels(canvas.portBits, canvas.portRect, LookColours().highlight.ToPixel()), 0);
 }
 
 TEST_F(LookTest, IndicatorsAndGridsStayNearTheirRectanglesWhateverTheirNumbers) {

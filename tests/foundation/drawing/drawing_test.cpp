@@ -24,8 +24,8 @@ TEST(Colours, NumbersFrom256NameTheProgramsPalette) {
 TEST(Backgrounds, FollowTheLook) {
   const TestCanvas canvas(8, 8);
   EraseRectGuarded({0, 0, 4, 8});
-  EXPECT_EQ(canvas.At(1, 1), gButtonFaceRGB.ToPixel());
-  const ScopedValue plain(gThreeDLook, false);
+  EXPECT_EQ(canvas.At(1, 1), LookColours().buttonFace.ToPixel());
+  const ScopedValue plain(LookColours().threeD, false);
   EraseRectGuarded({0, 0, 4, 8});
   FillRectGuarded(Rect{4, 0, 8, 8});
   EXPECT_EQ(canvas.At(1, 1), kWhitePixel);
@@ -43,7 +43,7 @@ TEST(ControlsAtOrigin, AreDrawnWhereTheyWereAskedForInAScrolledWindow) {
   EXPECT_EQ(window->portRect.TopLeft(), Point(500, 700));
 
   TbxRGBBackColor(RGBColor::FromPixel(0xFF0000));
-  const ScopedValue plain(gThreeDLook, false);
+  const ScopedValue plain(LookColours().threeD, false);
   EraseRectGuarded(window->portRect);
   DrawControlsAtOrigin(window);
   EXPECT_NE(PixelAt(window->portBits, place.Centre()), 0xFF0000u);

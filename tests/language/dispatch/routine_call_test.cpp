@@ -120,6 +120,36 @@ PROCESS_TEST(Dispatch, AccessorsConvertTheKindsTheyName) {
   EXPECT_EQ(GetArgText(frame, 3), "ab");
   EXPECT_TRUE(IsStarArgument(frame, 4));
   EXPECT_FALSE(IsStarArgument(frame, 5));
+
+  // An optional argument is read when it is there, the last one too, and one past the last
+  // leaves what it would have set as it was.
+  std::vector<RoutineArgument> optional{V::Real(4), V::Boolean(true), V::Date({4, 5, 2006}),
+                                        V::Time(3725), V::String("ab")};
+  RoutineCallFrame given{.arguments = optional};
+  const int last = given.Count();
+  int32_t number = 0;
+  bool truth = false;
+  CalendarRecord when{};
+  Str255 text("x");
+  EXPECT_TRUE(GetOptionalArgLong(given, 1, number));
+  EXPECT_TRUE(GetOptionalArgBoolean(given, 2, truth));
+  EXPECT_TRUE(GetOptionalArgDate(given, 3, when));
+  EXPECT_TRUE(GetOptionalArgTime(given, 4, when));
+  EXPECT_TRUE(GetOptionalArgString(given, last, text));
+  EXPECT_EQ(number, 4);
+  EXPECT_TRUE(truth);
+  EXPECT_EQ(when, (CalendarRecord{2006, 5, 4, 1, 2, 5, 0}));
+  EXPECT_EQ(text, "ab");
+  const CalendarRecord before = when;
+  EXPECT_FALSE(GetOptionalArgLong(given, last + 1, number));
+  EXPECT_FALSE(GetOptionalArgBoolean(given, last + 1, truth));
+  EXPECT_FALSE(GetOptionalArgDate(given, last + 1, when));
+  EXPECT_FALSE(GetOptionalArgTime(given, last + 1, when));
+  EXPECT_FALSE(GetOptionalArgString(given, last + 1, text));
+  EXPECT_EQ(number, 4);
+  EXPECT_TRUE(truth);
+  EXPECT_EQ(when, before);
+  EXPECT_EQ(text, "ab");
 }
 
 PROCESS_TEST(Dispatch, ResultsKeepTheirCell) {

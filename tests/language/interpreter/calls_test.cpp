@@ -3,6 +3,7 @@
 #include "language/dispatch/routine_call.h"
 #include "language/dispatch/routine_syntax.h"
 #include "language/interpreter/evaluator.h"
+#include "language/interpreter/language_state.h"
 #include "language/interpreter/plugin_routines.h"
 #include "language/language_error.h"
 #include "language/tokens/method_table.h"
@@ -13,11 +14,15 @@
 #include "platform/memory/byte_writer.h"
 #include "platform/resources/resources.h"
 #include "shell/plugins/plugin_packages.h"
+#include "storage/access/transactions.h"
+#include "storage/records/table_descriptor.h"
+#include "storage/storage_errors.h"
 #include "storage/structure/custom_titles.h"
 #include "storage/structure/structure.h"
 #include "storage/structure/structure_files.h"
 #include "storage/users/users.h"
 #include "support/engine/language_host.h"
+#include "support/hex.h"
 
 namespace zq {
 namespace {
@@ -354,7 +359,10 @@ PROCESS_TEST(Calls, TheErrorAlertNamesTheTableInPlaceOfTheMark) {
     list.U8(uint8_t(text.size()));
     list.Text(text);
   }
-  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(list.Finish()), "STR#"_cc, 35), kNoErr);
+  // The same texts as those of the positive errors, which name no table.
+  const Bytes items = list.Finish();
+  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(items), "STR#"_cc, 35), kNoErr);
+  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(items), "STR#"_cc, 29), kNoErr);
   struct Case {
     int item, table;
     const char* message;
@@ -369,6 +377,11 @@ PROCESS_TEST(Calls, TheErrorAlertNamesTheTableInPlaceOfTheMark) {
     ASSERT_EQ(alerts.size(), before + 1);
     EXPECT_EQ(alerts.back().message.ToString(), c.message);
   }
+  gLanguageError = kNoErr;
+  const size_t before = alerts.size();
+  ShowRuntimeErrorAlert(Error(kItem), nullptr, -1, {}, 1);
+  ASSERT_EQ(alerts.size(), before + 1);
+  EXPECT_EQ(alerts.back().message.ToString(), "The table ^ is busy; ^ waits.");
   EXPECT_EQ(TbxCloseResFile(texts), kNoErr);
 }
 
@@ -637,6 +650,89 @@ PROCESS_TEST(Calls, AMethodOfAGroupThatTheUserIsNotInIsRefused) {
   EXPECT_NE(LanguageError(), kNoErr);
   EXPECT_TRUE(Variable("x").IsUndefined());
   EXPECT_TRUE(Variable("after").IsUndefined());
+}
+
+// Validating reports the error that the transaction leaves, and nothing when there is none.
+PROCESS_TEST(Calls, ValidatingATransactionReportsWhatItLeaves) {
+  OpenWithMethods({{"Validate", "Validate the transaction"}});
+  const size_t before = user.errors.size();
+  ASSERT_TRUE(Run("Validate"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(user.errors.size(), before);
+
+  StartTransaction();
+  StorageState().transactionFailed = true;  // its start could not be journaled
+  ASSERT_TRUE(Run("Validate"));
+  EXPECT_EQ(LanguageError(), kErrTransactionFailed);
+  EXPECT_FALSE(InTransaction());
+  ASSERT_EQ(user.errors.size(), before + 1);
+  EXPECT_EQ(user.errors.back().errorClass, ErrorClassIndex(80));
+  EXPECT_EQ(user.errors.back().code, kErrTransactionFailed);
+}
+
+// A syntax table that cannot be read is no syntax: every routine then takes values.
+PROCESS_TEST(Calls, ADamagedSyntaxTableLeavesEveryRoutineFree) {
+  OpenWithMethods({});
+  const std::vector<std::optional<RoutineSyntax>> before = gRoutineSyntax;
+  ASSERT_NE(FindRoutineSyntax(229), nullptr);
+  ASSERT_EQ(CreateAbsentDatabaseResFile(), kNoErr);
+  {
+    const ScopedResFile sibling(StructureInUse().databaseResFile);
+    ASSERT_EQ(AddLayerResource("SYNT"_cc, 0, test::Hex("ffffffff 0000")), kNoErr);
+    LoadRoutineSyntax();
+  }
+  EXPECT_TRUE(gRoutineSyntax.empty());
+  EXPECT_EQ(FindRoutineSyntax(229), nullptr);
+  gRoutineSyntax = before;
+}
+
+// Under a host, a routine's error runs the error method; the host is told of the error after it
+// only when the method asked to go on.
+int16_t gContinueRequest = 0;
+std::vector<HostRequest> gTold;
+void ErrorMethodHost(HostHookBlock& block) {
+  gTold.push_back(block.request);
+  if (block.request == HostRequest::kRunMethod) {
+    CurrentLanguageState().continueRequest = gContinueRequest;
+  }
+}
+void Failing(RoutineCallFrame& frame) { RaiseLanguageError(kErrIndexOutOfRange, frame); }
+
+PROCESS_TEST(Calls, AfterTheErrorMethodTheHostIsToldOnlyWhenItGoesOn) {
+  constexpr int kFailing = 500;
+  constexpr int16_t kGoOn = -2000;
+  OpenWithMethods({{"OnError", "x:=1"}});
+  InstallRoutine(kFailing, Failing);
+  const ScopedValue installed(gCurrentProcess->errorMethodInstalled, true);
+  CurrentLanguageState().errorMethodName = "OnError";
+  const ScopedValue hook(gTraceHook, ErrorMethodHost);
+  for (const int16_t request : {int16_t{0}, kGoOn}) {
+    gContinueRequest = request;
+    gTold.clear();
+    gLanguageError = kNoErr;
+    gRoutineNumber = kFailing;
+    std::vector<RoutineArgument> none;
+    DispatchRoutine(std::span(none));
+    EXPECT_EQ(std::ranges::count(gTold, HostRequest::kRunMethod), 1) << request;
+    EXPECT_EQ(std::ranges::count(gTold, HostRequest::kLanguageError), request == kGoOn ? 1 : 0)
+        << request;
+  }
+  ClearRoutineTable();
+}
+
+// External routines are numbered from 1 to the last one registered; no other number finds one.
+PROCESS_TEST(Calls, ExternalRoutinesAreFoundFromTheFirstToTheLast) {
+  ClearPluginRoutines();
+  const PluginFunction nothing = [](std::span<PluginBuffer>, PluginBuffer&) {};
+  RegisterPluginRoutines(
+      900, 1, {{.name = "First", .function = nothing}, {.name = "Last", .function = nothing}});
+  ASSERT_NE(FindPluginRoutine(1), nullptr);
+  ASSERT_NE(FindPluginRoutine(2), nullptr);
+  EXPECT_EQ(FindPluginRoutine(1)->name, "First");
+  EXPECT_EQ(FindPluginRoutine(2)->name, "Last");
+  EXPECT_EQ(FindPluginRoutine(0), nullptr);
+  EXPECT_EQ(FindPluginRoutine(3), nullptr);
+  ClearPluginRoutines();
 }
 
 }  // namespace

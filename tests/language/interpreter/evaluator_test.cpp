@@ -1,8 +1,10 @@
 #include "language/interpreter/operators.h"
 
+#include "foundation/text/value_text.h"
 #include "language/tokens/detokenizer.h"
 #include "language/tokens/tokenizer.h"
 #include "language/values/variables.h"
+#include "platform/system/scoped.h"
 #include "storage/structure/structure_files.h"
 #include "support/engine/language_host.h"
 #include "support/hex.h"
@@ -116,6 +118,8 @@ PROCESS_TEST(Expressions, CombineWholeNumbersInTheirOwnKinds) {
       // Facing a number, a time counts as its seconds, and the result is no time.
       {t + "*2.5", V::Real(250)},
       {t + "+0x001E", V::Real(130)},
+      {t + "-40", V::Real(60)},
+      {t + "<40", V::Boolean(false)},
       {"big+big", V::Int64(int64_t{1} << 41)},
       {"big-two", V::Int64((int64_t{1} << 40) - 2)},
       {"big*big*big*big", V::Int64(0)},  // 2^160 wraps to 0
@@ -202,19 +206,27 @@ PROCESS_TEST(Expressions, ARepeatCountBeyondWhatATextHoldsFillsIt) {
 }
 
 // The structure's constants: those of the lower lists are written by their numbers, those of the
-// lists from 15000 on by their names, and both read back as the value that their item gives.
+// lists from 15000 on by their names, and both read back as the value that their item gives. A
+// real's point is read as the system's decimal separator, a string keeps 80 characters, and the
+// constants are those of the structure open: none of another one's stay.
 PROCESS_TEST(Expressions, ReadTheStructuresConstantsHoweverTheyAreWritten) {
   OpenWithMethods({});
   ASSERT_EQ(CreateAbsentDatabaseResFile(), kNoErr);
+  const std::string eightyOne(81, 'w');
   {
     const ScopedResFile sibling(StructureInUse().databaseResFile);
-    ASSERT_EQ(AddLayerResource("ZQK#"_cc, 900, test::Hex("0200 05 'One:1' 0A 'Word:abc:s'")),
+    ASSERT_EQ(AddLayerResource(
+                  "ZQK#"_cc, 900,
+                  test::Hex("0300 05 'One:1' 0A 'Word:abc:s' 58 'Long:" + eightyOne + ":s'")),
               kNoErr);
     ASSERT_EQ(AddLayerResource("ZQK#"_cc, 15001,
                                test::Hex("0300 09 'Named:7:r' 0A 'Half:2.5:r' 0B 'Phrase:hi:t'")),
               kNoErr);
   }
-  Reopen();
+  {
+    const ScopedValue comma(gDecimalSeparator, ',');
+    Reopen();
+  }
   const Case cases[] = {
       {"One+1", V::Real(2)},
       {"Named*2", V::Real(14)},
@@ -234,6 +246,20 @@ PROCESS_TEST(Expressions, ReadTheStructuresConstantsHoweverTheyAreWritten) {
   EXPECT_TRUE(doubled.Is(ValueKind::kString));
   EXPECT_EQ(doubled.AsText(), "abcabc");
   EXPECT_EQ(DetokenizeLine(TokenizeLine("x:=One+Named")).text, "x:=One+Named");
+  const V longest = Evaluate("Long");
+  EXPECT_TRUE(longest.Is(ValueKind::kString));
+  EXPECT_EQ(longest.AsText(), eightyOne.substr(0, 80));
+
+  {
+    const ScopedResFile sibling(StructureInUse().databaseResFile);
+    for (const ResourceId id : {900, 15001}) {
+      ASSERT_EQ(TbxRemoveResource(TbxGet1Resource("ZQK#"_cc, id)), kNoErr);
+    }
+    ASSERT_EQ(TbxUpdateResFile(StructureInUse().databaseResFile), kNoErr);
+  }
+  Reopen();
+  EXPECT_FALSE(Evaluate("One+1") == V::Real(2));
+  EXPECT_FALSE(Evaluate("Phrase") == V::Text("hi"));
 }
 
 TEST(Operators, ApplyToValuesOfEachKind) {

@@ -150,11 +150,13 @@ PROCESS_TEST(FailingLines, TheSameOperandsReadWhenTheyCan) {
 // stops the method.
 PROCESS_TEST(FailingLines, AParameterByIndexNeedsANumber) {
   OpenWithMethods({{"Second", "$0:=${2}"},
+                   {"Third", "$0:=${3}"},
                    {"ByText", "$0:=${\"a\"}\nafter:=1"},
-                   {"Main", "got:=Second(1;\"two\")"}});
+                   {"Main", "got:=Second(1;\"two\")\npast:=Third(1;\"two\")"}});
   ASSERT_TRUE(Run("Main"));
   EXPECT_EQ(LanguageError(), kNoErr);
   EXPECT_EQ(Text("got"), "two");
+  EXPECT_TRUE(Variable("past").IsUndefined());  // one past the last parameter
   SetVariableInProcess("got", V::Text("kept"));
   Execute("got:=ByText(1)");
   EXPECT_EQ(LanguageError(), kErrElementIndexKind);

@@ -35,10 +35,13 @@ PROCESS_TEST(LanguageProcesses, RunTheirMethodWithItsParametersInAWindowOfTheirO
   NewProcessStart start{.method = MethodNamed("Worker")};
   start.parameters.push_back(TypedValue::Real(40));
   start.parameters.push_back(TypedValue::Real(2));
+  // It is the start-up process: the flag is taken when it starts, and tells when it has ended.
+  gStartUpProcess = StartUpProcess::kNext;
   const int number =
       CreateProcess(NewProcessBody(std::move(start)), {.name = "Worker"}).ValueOr(kNoProcess);
   ASSERT_NE(number, 0);
   ASSERT_TRUE(YieldUntil([&] { return FindVariable("title").AsReal() == 1; }));
+  EXPECT_EQ(gStartUpProcess, StartUpProcess::kNone);
   // The user process runs too, so the new one has a window, named for it.
   const Window* window = ProcessByNumber(number)->processWindow;
   ASSERT_NE(window, nullptr);
@@ -46,6 +49,8 @@ PROCESS_TEST(LanguageProcesses, RunTheirMethodWithItsParametersInAWindowOfTheirO
   SetVariable("go", TypedValue::Real(1));
   ASSERT_TRUE(YieldUntil([&] { return HasEnded(number); }));
   EXPECT_EQ(FindVariable("done").AsReal(), 42);
+  EXPECT_EQ(gStartUpProcess, StartUpProcess::kDone);
+  gStartUpProcess = StartUpProcess::kNone;
 }
 
 // A loop of lines of reals gives up its time slices as any other; what another process does to

@@ -89,9 +89,10 @@ PROCESS_TEST(EventRoutingTest, TheFrontWindowIsInactiveWhileTheFrameHasNoFocus) 
   std::vector<bool> activations;
   script.WaitUntil([&] { return own->hilited; }, "the window's highlight")
       .FocusFrame(false)
-      .WaitUntil([&] { return !own->hilited && gInBackground; }, "the window's dimming")
+      .WaitUntil([&] { return !own->hilited && RunState().inBackground; }, "the window's dimming")
       .FocusFrame(true)
-      .WaitUntil([&] { return own->hilited && !gInBackground; }, "the window's highlight again");
+      .WaitUntil([&] { return own->hilited && !RunState().inBackground; },
+                 "the window's highlight again");
   for (int calm = 0; calm < 3; calm += script.IsDone()) {
     EventRecord event;
     GetProcessEvent(kEveryEvent, event);
@@ -286,7 +287,7 @@ PROCESS_TEST(EventRoutingTest, TheWorkingWindowIsTheFrontOneWhileTheProgramHasTh
   EXPECT_FALSE(IsWindowOfCurrentProcess(own));
   EXPECT_TRUE(IsWindowOfCurrentProcess(neighbourWindow));
   TbxSelectWindow(own);
-  const ScopedValue background(gInBackground, true);
+  const ScopedValue background(RunState().inBackground, true);
   EXPECT_FALSE(IsWindowOfCurrentProcess(nullptr));
   EXPECT_FALSE(IsWindowOfCurrentProcess(own));
 }

@@ -148,7 +148,7 @@ PROCESS_TEST(Scheduler, WhileQuittingAProcessWaitingOnAFlagRunsOnlyInsideADialog
                     .Ok());
   }
   const auto turnsWhile = [&](bool quitting) {
-    const ScopedValue quit(gQuitRequested, quitting);
+    const ScopedValue quit(RunState().quitRequested, quitting);
     turns[0] = turns[1] = 0;
     for (int pass = 0; pass < 3; ++pass) YieldProcess();
     return std::pair(turns[0], turns[1]);
