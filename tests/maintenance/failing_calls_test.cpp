@@ -31,18 +31,25 @@ class FailingCalls : public FaultTest, public testing::WithParamInterface<Row> {
  protected:
   void FailEveryCallInTurn(Operation operation, const Failure& failure, int share) {
     OpenSampleFor(operation);
-    const Contents expected = ReadContents();
+    const Contents before = ReadContents();
     Close();
     const Files start = FilesOnDisk();
+    const Contents after = ChangesRecords(operation) ? ContentsAfter(operation, start) : before;
     for (int call = 1 + share; !HasFailure(); call += kShares) {
       SCOPED_TRACE("call " + std::to_string(call));
       Restore(start);
       ASSERT_EQ(Open(), kNoErr);
+      if (operation == kFlush) ChangeRecords();
+      GetReadyFor(operation);
       {
+        // A transaction keeps in memory what its file cannot take: only the database's files
+        // count.
+        const bool databaseOnly = operation == kTransaction;
         const test::ScopedFault fault({.calls = {kCreate, kWrite, kResize, kSync, kRename},
                                        .error = failure.error,
                                        .first = call,
-                                       .times = failure.times});
+                                       .times = failure.times,
+                                       .pathHolds = databaseOnly ? folder.Path().string() : ""});
         const auto roomMade = MakeRoomWhenTheSortAsks();
         gLastOutcome.reset();
         const bool succeeded = Perform(operation);
@@ -50,6 +57,14 @@ class FailingCalls : public FaultTest, public testing::WithParamInterface<Row> {
           EXPECT_TRUE(succeeded);
           EXPECT_GT(call, 2);
           return;
+        }
+        // The cache keeps what it could not write, and a later flush of the same operation may
+        // make up for the failure: then all of it must be there.
+        if (succeeded && WritesThroughTheCache(operation)) {
+          Reopen();
+          EXPECT_TRUE(ReadContents() == after);
+          ExpectIndexesAgree();
+          continue;
         }
         EXPECT_FALSE(succeeded);
         // In an alert, or, where the records were saved all the same, in the outcome alone.
@@ -61,8 +76,42 @@ class FailingCalls : public FaultTest, public testing::WithParamInterface<Row> {
         }
         IgnoreError(CloseDatabase());
       }
-      ExpectNothingLost(expected);
+      if (!WritesThroughTheCache(operation)) {
+        ExpectNothingLost(before);
+        continue;
+      }
+      // A reindex changes no record: the next opening, before any repair, finds every index
+      // whole or builds it again.
+      if (operation == kReindexing) {
+        ForgetReports();
+        ASSERT_EQ(OpenSurvivor(), kNoErr);
+        ExpectIndexesAgree();
+        EXPECT_TRUE(ReadContents() == before);
+        ExpectClean();
+        continue;
+      }
+      // What the engine could not write is lost, but nothing else: the file repairs as the tool
+      // advises, and holds each record as it was or as it was changed.
+      ASSERT_EQ(OpenSurvivor(), kNoErr);
+      RepairAsAdvised();
+      ForgetReports();
+      ExpectEachRecordAsIn(before, after);
+      ExpectIndexesAgree();
+      ExpectClean();
     }
+  }
+
+  // The engine's own writes, rather than those of a maintenance operation.
+  static bool WritesThroughTheCache(Operation operation) { return operation >= kFlush; }
+
+  // The records as the operation leaves them when nothing goes wrong.
+  Contents ContentsAfter(Operation operation, const Files& start) {
+    Restore(start);
+    EXPECT_EQ(Open(), kNoErr);
+    if (operation == kFlush) ChangeRecords();
+    GetReadyFor(operation);
+    EXPECT_TRUE(Perform(operation));
+    return ReadContents();
   }
 
   // Headers that were renumbered in place can only be put back on a disk that takes writes again.
@@ -82,7 +131,9 @@ TEST_P(FailingCalls, AreReportedAndLoseNoRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, FailingCalls,
-                         testing::Combine(testing::Values(kVerify, kRepair, kRebuild, kCopy, kSort),
+                         testing::Combine(testing::Values(kVerify, kRepair, kRebuild, kCopy, kSort,
+                                                          kFlush, kOpening, kReindexing, kSave,
+                                                          kDeletion, kTransaction),
                                           testing::ValuesIn(kFailures), testing::Range(0, kShares)),
                          [](const testing::TestParamInfo<Row>& row) {
                            return FaultTest::NameOf(std::get<0>(row.param)) +

@@ -1,5 +1,7 @@
 #include "maintenance/fault_fixture.h"
 
+#include <sys/stat.h>
+
 #include "maintenance/copy/copy.h"
 #include "maintenance/rebuild/rebuild.h"
 #include "maintenance/sort_table.h"
@@ -8,9 +10,11 @@
 #include "selection/sort/sort.h"
 #include "storage/access/data_access.h"
 #include "storage/access/index_requests.h"
+#include "storage/access/transactions.h"
 #include "storage/cache/flush.h"
 #include "storage/open/open_data_file.h"
 #include "storage/open/open_database.h"
+#include "storage/records/record_delete.h"
 #include "storage/structure/structure_files.h"
 #include "storage/structure/structure_settings.h"
 
@@ -19,15 +23,42 @@ namespace zq {
 namespace fs = std::filesystem;
 
 std::string FaultTest::NameOf(Operation operation) {
-  return std::array{"Verify", "Repair", "Rebuild", "Copy", "Sort", "Flush"}[int(operation)];
+  return std::array{"Verify",  "Repair",     "Rebuild", "Copy",     "Sort",       "Flush",
+                    "Opening", "Reindexing", "Save",    "Deletion", "Transaction"}[int(operation)];
+}
+
+std::string FaultTest::NameOf(Stop stop) {
+  return std::array{"Death", "TornWrite", "PowerCut"}[int(stop)];
+}
+
+bool FaultTest::ChangesRecords(Operation operation) {
+  using enum Operation;
+  return operation == kFlush || operation == kSave || operation == kDeletion ||
+         operation == kTransaction;
 }
 
 void FaultTest::OpenSampleFor(Operation operation) {
-  OpenSample(10, {.segmentCount = 2});
+  OpenSample(10, {.segmentCount = 2, .buildsIndexes = operation != Operation::kOpening});
   ASSERT_EQ(PutStructureString("WEDD"_cc, 0, "stamp"), kNoErr);
   ASSERT_EQ(StampDataFile({DataFileInUse().dataFileName, DataFileInUse().dataFileVolume}), kNoErr);
   if (operation == Operation::kRepair) SpoilData(kOrders, 9);
+  // A long record that a change of the same length writes over in place.
+  if (ChangesRecords(operation)) {
+    ASSERT_EQ(ChangeRecord(kCustomers, 0, kNotes, FieldValue::Text(std::string(9000, 'y'))),
+              kNoErr);
+  }
   Reopen();
+}
+
+void FaultTest::GetReadyFor(Operation operation) {
+  if (operation != Operation::kOpening && operation != Operation::kReindexing) return;
+  Close();
+  // An index version that the tool no longer reads has every index built again.
+  if (operation == Operation::kReindexing) {
+    Bytes header = test::ReadWholeFile(DataPath());
+    header[20] = header[21] = 0;
+    test::WriteWholeFile(DataPath(), header);
+  }
 }
 
 bool FaultTest::Perform(Operation operation) {
@@ -47,11 +78,43 @@ bool FaultTest::Perform(Operation operation) {
       AddSortCriterion(kOrders, {.ascending = false, .field = 1});
       return SortTable(kOrders, SortOrder::kAsSet) == kNoErr;
     case Operation::kFlush: return FlushCache() == kNoErr;
+    case Operation::kOpening:
+    case Operation::kReindexing:
+      return Open() == kNoErr && WaitForIndexRequests() == kNoErr && user.errors.empty();
+    case Operation::kSave: ChangeRecords(); return FlushCache() == kNoErr;
+    case Operation::kDeletion:
+      for (const int32_t record : {1, 4, 6}) {
+        if (DeleteCurrentRecord(kCustomers, record) || DeleteCurrentRecord(kOrders, record)) {
+          return false;
+        }
+      }
+      return FlushCache() == kNoErr;
+    case Operation::kTransaction: {
+      // A budget so small that the transaction keeps its records in its file.
+      const ScopedValue budget(gCacheBudget, size_t{1000});
+      StartTransaction();
+      ChangeRecords();
+      if (ValidateTransaction()) return false;
+      return FlushCache() == kNoErr;
+    }
   }
   return false;
 }
 
+void FaultTest::ChangeRecords() {
+  ASSERT_EQ(ChangeRecord(kOrders, 3, 1, FieldValue::Longint(500)), kNoErr);
+  for (const int32_t record : {0, 8}) {
+    ASSERT_EQ(ChangeRecord(kCustomers, record, kNotes, FieldValue::Text(std::string(9000, 'x'))),
+              kNoErr);
+  }
+  ASSERT_EQ(DeleteCurrentRecord(kOrders, 5), kNoErr);
+  for (int32_t id = 100; id < 104; ++id) {
+    ASSERT_NE(AddRecord(id % 2 ? kOrders : kCustomers, {FieldValue::Longint(id)}), kNewRecord);
+  }
+}
+
 std::vector<FaultTest::Files> FaultTest::FilesBeforeEachCall(Operation operation) {
+  GetReadyFor(operation);
   std::vector<Files> states;
   const auto note = [&] {
     Files files = FilesOnDisk();
@@ -63,6 +126,99 @@ std::vector<FaultTest::Files> FaultTest::FilesBeforeEachCall(Operation operation
   });
   EXPECT_TRUE(Perform(operation));
   note();
+  return states;
+}
+
+namespace {
+
+std::optional<ino_t> InodeOf(const fs::path& path) {
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return status.st_ino;
+}
+
+// What a write that changed `before` into `after` leaves when only its first sectors reach the
+// disk: half of the bytes that it changed, cut at a sector. A write within one sector is whole.
+std::optional<Bytes> Torn(const Bytes& before, const Bytes& after) {
+  constexpr size_t kSector = 512;
+  const auto differs = [&](size_t at) {
+    return at >= before.size() || at >= after.size() || before[at] != after[at];
+  };
+  const size_t end = std::max(before.size(), after.size());
+  size_t first = 0;
+  while (first < end && !differs(first)) ++first;
+  size_t last = end;
+  while (last > first && !differs(last - 1)) --last;
+  const size_t cut = (first + (last - first) / 2) / kSector * kSector;
+  if (cut <= first || cut >= std::min(last, after.size())) return std::nullopt;
+  Bytes torn(after.begin(), after.begin() + cut);
+  if (before.size() > cut) torn.insert(torn.end(), before.begin() + cut, before.end());
+  return torn;
+}
+
+}  // namespace
+
+std::vector<FaultTest::Files> FaultTest::FilesAtEachStop(Operation operation, Stop stop) {
+  if (stop == Stop::kDeath) return FilesBeforeEachCall(operation);
+  GetReadyFor(operation);
+  std::vector<Files> states;
+  const auto add = [&](Files files) {
+    if (states.empty() || states.back() != files) states.push_back(std::move(files));
+  };
+  // A write noted with the folder as it was before it, until the next call shows what it did.
+  std::optional<std::pair<std::string, Files>> lastWrite;
+  // What each file held when it was last synced, by its inode, so that renames keep it. The files
+  // that were there before the operation are taken as synced.
+  std::map<ino_t, Bytes> synced;
+  bool started = false;
+  const auto onCall = [&](SystemCall call, std::string_view path) {
+    const Files files = FilesOnDisk();
+    if (!started) {
+      started = true;
+      for (const auto& [name, content] : files) {
+        if (const auto inode = InodeOf(folder / name)) synced[*inode] = content;
+      }
+    }
+    if (stop == Stop::kTornWrite) {
+      if (lastWrite && files.contains(lastWrite->first)) {
+        Files torn = lastWrite->second;
+        const Bytes before = torn.contains(lastWrite->first) ? torn[lastWrite->first] : Bytes();
+        if (auto content = Torn(before, files.at(lastWrite->first))) {
+          torn[lastWrite->first] = std::move(*content);
+          add(std::move(torn));
+        }
+      }
+      lastWrite.reset();
+      if (call == SystemCall::kWrite) {
+        const std::string name = fs::path(path).filename();
+        if (fs::path(path).parent_path() == folder.Path()) lastWrite.emplace(name, files);
+      }
+      return;
+    }
+    Files cut;
+    std::set<ino_t> present;
+    for (const auto& [name, content] : files) {
+      const auto inode = InodeOf(folder / name);
+      if (!inode) continue;
+      present.insert(*inode);
+      const auto found = synced.find(*inode);
+      cut[name] = found == synced.end() ? Bytes() : found->second;
+    }
+    add(std::move(cut));
+    // A file that is gone may lend its inode to a new one.
+    std::erase_if(synced, [&](const auto& entry) { return !present.contains(entry.first); });
+    if (call == SystemCall::kSync) {
+      if (const auto inode = InodeOf(fs::path(path))) {
+        synced[*inode] = test::ReadWholeFile(fs::path(path));
+      }
+    }
+  };
+  const ScopedValue<decltype(gFaultHook)> hook(gFaultHook, [&](SystemCall call, auto path) {
+    if (MayChangeTheFolder(call)) onCall(call, path);
+    return kNoErr;
+  });
+  EXPECT_TRUE(Perform(operation));
+  onCall(SystemCall::kClose, {});
   return states;
 }
 
@@ -121,6 +277,28 @@ void FaultTest::ExpectNothingLost(const Contents& expected) {
   ASSERT_EQ(OpenSurvivor(), kNoErr);
   ASSERT_TRUE(ReadContents() == expected);
   ExpectIndexesAgree();
+}
+
+void FaultTest::RepairAsAdvised() {
+  if (DataFileInUse().rebuildNeeded) {
+    questions.WillChoose(folder / "Saved.ZQD");
+    ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);
+  } else {
+    VerifyDataFile(VerifyMode::kRepair);
+  }
+}
+
+void FaultTest::ExpectEachRecordAsIn(const Contents& before, const Contents& after) {
+  const Contents found = ReadContents();
+  for (size_t table = 0; table < found.size(); ++table) {
+    std::vector<Bytes> unchanged, known;
+    std::ranges::set_intersection(before[table], after[table], std::back_inserter(unchanged));
+    std::ranges::set_union(before[table], after[table], std::back_inserter(known));
+    EXPECT_TRUE(std::ranges::includes(found[table], unchanged)) << "table " << table + 1;
+    EXPECT_TRUE(std::ranges::includes(known, found[table])) << "table " << table + 1;
+  }
+  for (const int32_t record : {0, 8}) EXPECT_TRUE(RecordsOf(kCustomers).contains(record));
+  EXPECT_TRUE(RecordsOf(kOrders).contains(3));
 }
 
 }  // namespace zq

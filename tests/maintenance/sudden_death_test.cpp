@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <span>
 
 #include "maintenance/fault_fixture.h"
 #include "maintenance/rebuild/rebuild.h"
@@ -14,36 +15,68 @@
 #include "storage/records/record_delete.h"
 
 // A program that dies leaves the files as they were before its next call. So one run, with the
-// folder noted before every call that changes it, gives the outcome of every death.
+// folder noted before every call that changes it, gives the outcome of every death; the same run
+// gives the outcome of every write torn by a death and of every power cut.
 
 namespace zq {
 namespace {
 
 using enum FaultTest::Operation;
+using Stop = FaultTest::Stop;
 
 enum class Remedy { kRepair, kRebuild };
 
-// The deaths of one operation are dealt out to so many tests.
+// The stops of one operation are dealt out to so many tests, and each takes an even spread of at
+// most so many of its share.
 constexpr int kShares = 3;
-using Row = std::tuple<FaultTest::Operation, Remedy, int>;
+constexpr size_t kMostStopsInAShare = 40;
+
+struct Row {
+  FaultTest::Operation operation;
+  Stop stop;
+  Remedy remedy;
+  int share;
+};
+
+constexpr Stop kEveryStop[] = {Stop::kDeath, Stop::kTornWrite, Stop::kPowerCut};
+
+// Deaths with either remedy, and torn writes and power cuts with the remedy that the tool advises.
+std::vector<Row> RowsOf(std::initializer_list<FaultTest::Operation> operations,
+                        std::span<const Stop> stops = kEveryStop) {
+  std::vector<Row> rows;
+  for (const FaultTest::Operation operation : operations) {
+    for (const Stop stop : stops) {
+      for (const Remedy remedy : {Remedy::kRepair, Remedy::kRebuild}) {
+        if (stop != Stop::kDeath && remedy == Remedy::kRebuild) continue;
+        for (int share = 0; share < kShares; ++share)
+          rows.push_back({operation, stop, remedy, share});
+      }
+    }
+  }
+  return rows;
+}
 
 class SuddenDeath : public FaultTest, public testing::WithParamInterface<Row> {
  protected:
-  void DieAtEveryCall(Operation operation, Remedy remedy, int share) {
-    OpenSampleFor(operation);
+  void StopAtEveryCall(const Row& row) {
+    OpenSampleFor(row.operation);
     const Contents before = ReadContents();
-    if (operation == kFlush) ChangeRecords();
-    const std::vector<Files> deaths = FilesBeforeEachCall(operation);
+    if (row.operation == kFlush) ChangeRecords();
+    const std::vector<Files> stops = FilesAtEachStop(row.operation, row.stop);
     const Contents after = ReadContents();
-    EXPECT_EQ(before != after, operation == kFlush);
+    EXPECT_EQ(before != after, ChangesRecords(row.operation));
 
-    for (size_t death = 0; death < deaths.size() && !HasFailure(); ++death) {
-      if (int(death) % kShares != share) continue;
-      SCOPED_TRACE("death " + std::to_string(death) + " of " + std::to_string(deaths.size()));
-      Restore(deaths[death]);
-      if (remedy == Remedy::kRepair) ExpectNewFilesComplete(before);
+    std::vector<size_t> mine;
+    for (size_t stop = row.share; stop < stops.size(); stop += kShares) mine.push_back(stop);
+    const size_t taken = std::min(mine.size(), kMostStopsInAShare);
+    for (size_t step = 0; step < taken && !HasFailure(); ++step) {
+      const size_t stop = mine[step * mine.size() / taken];
+      SCOPED_TRACE(NameOf(row.stop) + " " + std::to_string(stop) + " of " +
+                   std::to_string(stops.size()));
+      Restore(stops[stop]);
+      if (row.remedy == Remedy::kRepair) ExpectNewFilesComplete(before);
       ASSERT_EQ(OpenSurvivor(), kNoErr);
-      Apply(remedy);
+      Apply(row.remedy);
       ForgetReports();
       ExpectEachRecordAsIn(before, after);
       ExpectIndexesAgree();
@@ -51,62 +84,33 @@ class SuddenDeath : public FaultTest, public testing::WithParamInterface<Row> {
     }
   }
 
-  // Records that stay in place, move, go and come, and a file that grows.
-  static void ChangeRecords() {
-    constexpr int kNotes = 10;
-    ASSERT_EQ(ChangeRecord(kOrders, 3, 1, FieldValue::Longint(500)), kNoErr);
-    for (const int32_t record : {0, 8}) {
-      ASSERT_EQ(ChangeRecord(kCustomers, record, kNotes, FieldValue::Text(std::string(9000, 'x'))),
-                kNoErr);
-    }
-    ASSERT_EQ(DeleteCurrentRecord(kOrders, 5), kNoErr);
-    for (int32_t id = 100; id < 104; ++id) {
-      ASSERT_NE(AddRecord(id % 2 ? kOrders : kCustomers, {FieldValue::Longint(id)}), kNewRecord);
-    }
-  }
-
   void Apply(Remedy remedy) {
-    if (remedy == Remedy::kRebuild || DataFileInUse().rebuildNeeded) {
-      questions.WillChoose(folder / "Saved.ZQD");
-      ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);
-    } else {
-      VerifyDataFile(VerifyMode::kRepair);
-    }
-  }
-
-  // A record that the operation left alone is there. One that it changed is there once, old or new.
-  static void ExpectEachRecordAsIn(const Contents& before, const Contents& after) {
-    const Contents found = ReadContents();
-    for (size_t table = 0; table < found.size(); ++table) {
-      std::vector<Bytes> unchanged, known;
-      std::ranges::set_intersection(before[table], after[table], std::back_inserter(unchanged));
-      std::ranges::set_union(before[table], after[table], std::back_inserter(known));
-      EXPECT_TRUE(std::ranges::includes(found[table], unchanged)) << "table " << table + 1;
-      EXPECT_TRUE(std::ranges::includes(known, found[table])) << "table " << table + 1;
-    }
-    for (const int32_t record : {0, 8}) EXPECT_TRUE(RecordsOf(kCustomers).contains(record));
-    EXPECT_TRUE(RecordsOf(kOrders).contains(3));
+    if (remedy == Remedy::kRepair) return RepairAsAdvised();
+    questions.WillChoose(folder / "Saved.ZQD");
+    ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);
   }
 };
 
-TEST_P(SuddenDeath, LosesNoRecordThatWasFlushed) {
+TEST_P(SuddenDeath, LosesNoRecordThatWasStored) {
   RunAsProcess([this] {
-    DieAtEveryCall(std::get<0>(GetParam()), std::get<1>(GetParam()), std::get<2>(GetParam()));
+    StopAtEveryCall(GetParam());
     LeaveProcess();
   });
 }
 
+std::string NameOfRow(const testing::TestParamInfo<Row>& row) {
+  const bool repairs = row.param.remedy == Remedy::kRepair;
+  return FaultTest::NameOf(row.param.operation) + FaultTest::NameOf(row.param.stop) +
+         (repairs ? "ThenRepair" : "ThenRebuild") + std::to_string(row.param.share);
+}
+
 INSTANTIATE_TEST_SUITE_P(Each, SuddenDeath,
-                         testing::Combine(testing::Values(kVerify, kRepair, kRebuild, kCopy, kSort,
-                                                          kFlush),
-                                          testing::Values(Remedy::kRepair, Remedy::kRebuild),
-                                          testing::Range(0, kShares)),
-                         [](const testing::TestParamInfo<Row>& row) {
-                           const bool repairs = std::get<1>(row.param) == Remedy::kRepair;
-                           return FaultTest::NameOf(std::get<0>(row.param)) +
-                                  (repairs ? "ThenRepair" : "ThenRebuild") +
-                                  std::to_string(std::get<2>(row.param));
-                         });
+                         testing::ValuesIn(RowsOf({kVerify, kRepair, kRebuild, kCopy, kSort, kFlush,
+                                                   kOpening, kReindexing, kSave, kDeletion})),
+                         NameOfRow);
+
+INSTANTIATE_TEST_SUITE_P(Transaction, SuddenDeath, testing::ValuesIn(RowsOf({kTransaction})),
+                         NameOfRow);
 
 // Wherever the program dies in a rebuild, the names that it gives its files are either not there
 // yet, and the old files are as they were, or they are those of a whole data file: all its records

@@ -27,7 +27,15 @@ void QueueRebuild(int index) {
   if (descriptor.IsFree()) return;
   QueueIndexDeletion(index);
   const FieldLocation field = LocateField(descriptor.path);
-  if (field && field.Descriptor().IsIndexed()) QueueIndexBuildsForField(*field.fields, field.field);
+  if (!field || !field.Descriptor().IsIndexed()) return;
+  // The build comes after every deletion that it replaces, even where two indexes serve one field
+  // (a deletion that failed leaves its index beside the new one): a deletion whose build has been
+  // served already would take the field's index away for good.
+  for (KeyPath& path : PathsToField(*field.fields, field.field)) {
+    IndexRequest build{.path = std::move(path)};
+    DatabaseInUse().WithdrawIndexRequest(build);
+    Queue(std::move(build));
+  }
 }
 
 }  // namespace

@@ -107,12 +107,18 @@ Error AddressTable::WriteChanges(DataFile& file, const Place& place) {
   return kNoErr;
 }
 
-Error AddressTable::FreeStorage(DataFile& file, const Place& place) {
+Error AddressTable::ListStorage(DataFile& file, const Place& place,
+                                std::vector<AddressEntry>& places) {
   Error error = LoadDirectory(file, place);
-  for (const BlockAddress page : directory_) {
-    KeepFirstError(error, file.Free(page, PageSize(place)));
-  }
-  KeepFirstError(error, file.Free(place.directory, DirectorySize(place)));
+  for (const BlockAddress page : directory_) places.push_back({page, PageSize(place)});
+  places.push_back({place.directory, DirectorySize(place)});
+  return error;
+}
+
+Error AddressTable::FreeStorage(DataFile& file, const Place& place) {
+  std::vector<AddressEntry> places;
+  Error error = ListStorage(file, place, places);
+  for (const auto& [address, length] : places) KeepFirstError(error, file.Free(address, length));
   *this = {};
   return error;
 }

@@ -33,6 +33,8 @@ class AddressTable {
   Error AddPage(DataFile& file, const Place& place, int segment);
 
   Error WriteChanges(DataFile& file, const Place& place);
+  // Adds the blocks of the pages and of the directory to `places`.
+  Error ListStorage(DataFile& file, const Place& place, std::vector<AddressEntry>& places);
   // Frees the blocks of the pages and of the directory, and forgets them.
   Error FreeStorage(DataFile& file, const Place& place);
   // Drops the pages that are as on disk, and gives the bytes freed.

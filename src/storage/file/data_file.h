@@ -110,7 +110,8 @@ class DataFile : Pinned {
 
   // A new index without pages, in the first free slot. Gives its number.
   Result<int> AddIndex(FieldType keyType, const KeyPath& path);
-  // Frees its slot, whatever else fails. A page that does not look like one stays marked used.
+  // Frees its slot, whatever else fails, and writes the changes: its blocks are freed once the
+  // list without it is on disk. A page that does not look like one stays marked used.
   Error DeleteIndex(int index);
   // kErrEndOfFile at or past the page count.
   Result<AddressEntry> IndexPageAddress(int index, int32_t page);
@@ -151,7 +152,8 @@ class DataFile : Pinned {
 
  private:
   Result<int32_t> CheckFreeRecord(int table, int32_t record);
-  Error FreeIndexPages(int index);
+  // The blocks of the index's pages, as far as they can be told.
+  Error ListIndexPages(int index, std::vector<AddressEntry>& places);
   Error MakeRoomInIndexList();
   Error WriteIndexList();
   Error WriteBitmaps();

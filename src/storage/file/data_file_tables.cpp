@@ -153,20 +153,26 @@ Error DataFile::MakeRoomInIndexList() {
   return Free(std::exchange(tableList.indexListAddress, *place), IndexListSize(count));
 }
 
+// The list that no longer names the index reaches the disk before its blocks are freed: until then
+// they stay claimed, so that a stop at any moment leaves the old index whole on disk, never its
+// blocks given to something else. Where the list cannot be written, they stay claimed for good.
 Error DataFile::DeleteIndex(int number) {
   if (!trusted) return kErrDamagedDataFile;
   if (!indexes.Has(number) || indexes[number].IsFree()) return kNoErr;
   DataIndex& index = indexes[number];
-  Error error = FreeIndexPages(number);
-  KeepFirstError(error, index.addresses.FreeStorage(*this, index.Place()));
+  std::vector<AddressEntry> places;
+  Error error = ListIndexPages(number, places);
+  KeepFirstError(error, index.addresses.ListStorage(*this, index.Place(), places));
   index = {};
   index.changed = true;
+  if (Error written = WriteChanges(); written || (written = Sync())) return written;
+  for (const auto& [address, length] : places) KeepFirstError(error, Free(address, length));
   return error;
 }
 
 // The length in an entry may be stale, and a damaged entry may point into something else. Freeing
 // too little only wastes space, so a page gives up no more than its own header bears out.
-Error DataFile::FreeIndexPages(int number) {
+Error DataFile::ListIndexPages(int number, std::vector<AddressEntry>& places) {
   for (int32_t page = 0; page < indexes[number].pageCount; ++page) {
     const Result<AddressEntry> entry = IndexPageAddress(number, page);
     if (!entry) return entry.GetError();
@@ -176,7 +182,7 @@ Error DataFile::FreeIndexPages(int number) {
     const std::optional<int32_t> size = IndexPageExtent(start, order);
     if (!size) continue;
     const int32_t listed = RoundUpTo(std::clamp(entry->length, 0, *size), kIndexBlockUnit);
-    if (Error error = Free(entry->address, listed > 0 ? listed : *size)) return error;
+    places.push_back({entry->address, listed > 0 ? listed : *size});
   }
   return kNoErr;
 }

@@ -104,9 +104,13 @@ class RecordChange {
 
   Error PlaceInDataFile() {
     const int32_t length = StoredLength(data_.size());
-    const bool staysInPlace =
-        old_.exists && RoundUpTo(length, kSmallestBlockSize) ==
-                           RoundUpTo(StoredLength(old_.packedSize), kSmallestBlockSize);
+    // A write over the place that the address table on disk names would, cut short, leave neither
+    // version whole: the record moves, and the flush frees its old place once the new one is
+    // named. It stays only where it already moved since the last flush, which nothing on disk
+    // names yet, and keeps the number of its blocks.
+    const bool staysInPlace = old_.exists && HasMovedSinceFlush() &&
+                              RoundUpTo(length, kSmallestBlockSize) ==
+                                  RoundUpTo(StoredLength(old_.packedSize), kSmallestBlockSize);
     const Result<BlockAddress> address = staysInPlace ? old_.address : FindRoom(length);
     if (!address) return address.GetError();
     const AddressEntry entry{*address, length};
@@ -167,6 +171,12 @@ class RecordChange {
     UncacheRecordShared(number_, table_);
     MarkTableDirty(table_);
     return kNoErr;
+  }
+
+  bool HasMovedSinceFlush() const {
+    return std::ranges::any_of(gCache.vacated, [this](const CacheContents::VacatedPlace& place) {
+      return place.table == table_ && place.record == number_;
+    });
   }
 
   void VacateOldPlace(bool erasesHeader) const {
