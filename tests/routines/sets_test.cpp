@@ -128,6 +128,13 @@ PROCESS_TEST(Sets, DocumentsHoldTheBitsAndAreFitToTheTable) {
   EXPECT_EQ(Real("OK"), 1);
   EXPECT_EQ(CountRecordsInSet("all"), 20);
   EXPECT_EQ(FindSet("all")->currentRecord, 5);
+  // Its current record is kept when the table has it, up to the last, and dropped past it.
+  for (const auto& [stored, kept] : {std::pair{19, 19}, {20, -1}, {-7, -1}}) {
+    StoreInteger<int32_t>(hundred.data(), stored, ByteOrder::kBig);
+    test::WriteWholeFile(folder / "Hundred.SET", hundred);
+    RunText("Read a set from a document([Items]; \"all\"; \"Hundred.SET\")");
+    EXPECT_EQ(FindSet("all")->currentRecord, kept) << stored;
+  }
 
   // One that holds fewer bits than it counts is refused, and leaves the set empty.
   test::WriteWholeFile(folder / "Short.SET", test::Hex("00000000 00000064 ffff"));

@@ -66,7 +66,8 @@ bool IsPrintPortCurrent();
 // Whether the running process holds the print job.
 bool IsPrintJobOwner();
 
-// The application's print settings, which a job starts from when its caller keeps none of its own.
+// The application's current print record, which opening an accounting set fills from the set's
+// file. Nothing here reads it: every print job takes the record that its caller keeps.
 inline PrintRecord gPrintRecord;
 
 // The driver's dialogs, once the printer is this process's.

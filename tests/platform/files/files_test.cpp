@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/files/disk_space.h"
 #include "platform/files/paths.h"
 #include "platform/system/system_services.h"
 #include "support/file_size_limit.h"
@@ -127,6 +128,14 @@ TEST_F(Files, TheSystemsRefusalsAreToldByTheirKind) {
   EXPECT_EQ(TbxFSOpen("loop", volume).GetError(), kErrBadFileName);
   EXPECT_EQ(TbxFSDelete("full", volume), kErrFileBusy);
   EXPECT_EQ(Get("full/inside"), "x");
+
+  ASSERT_EQ(TbxCreate("a.ZQD", volume), kNoErr);
+  const OwnedFile file(*TbxFSOpen("a.ZQD", volume));
+  Bytes buffer(1);
+  EXPECT_EQ(TbxWriteAt(file.Get(), -1, AsBytes("x")), kErrBadPosition);
+  EXPECT_EQ(TbxReadAt(file.Get(), -1, buffer), kErrBadPosition);
+  EXPECT_EQ(TbxGetFreeBytes(VolumeRef(12345)).GetError(), kErrNoSuchVolume);
+  EXPECT_GT(*TbxGetFreeBytes(volume), 0);
 }
 
 TEST_F(Files, AFlushReachesClosedAndRenamedFilesAndTheirFolderUntilItSucceeds) {
@@ -201,6 +210,9 @@ TEST_F(Files, AWriteBehindThatFailsIsToldByWhatWaitsForIt) {
   const auto failing = [&] { return TbxWriteAtBehind(file.Get(), bytes.size(), bytes); };
   ASSERT_EQ(failing(), kNoErr);
   EXPECT_EQ(TbxFinishWritesBehind(file.Get()), kErrDiskFull);
+  EXPECT_EQ(TbxFinishWritesBehind(file.Get()), kNoErr);
+  // The failure was told once: a write that then succeeds is not charged with it.
+  ASSERT_EQ(TbxWriteAtBehind(file.Get(), 0, bytes), kNoErr);
   EXPECT_EQ(TbxFinishWritesBehind(file.Get()), kNoErr);
   ASSERT_EQ(failing(), kNoErr);
   EXPECT_EQ(TbxFlushFile(file.Get()), kErrDiskFull);

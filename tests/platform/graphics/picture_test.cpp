@@ -8,6 +8,7 @@
 #include "platform/graphics/draw_procs.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/icon.h"
+#include "platform/graphics/picture_trailer.h"
 #include "platform/memory/memory.h"
 #include "support/hex.h"
 #include "support/screenshot.h"
@@ -195,6 +196,70 @@ TEST(ColourIcon, KeepsItsPixelsAndRefusesCutBytes) {
     EXPECT_FALSE(damaged && bytes.size() < stored.size());
     if (damaged) TbxPlotCIcon(canvas.portRect, *damaged);
   });
+}
+
+// The three headers each follow a 4-byte slot, and one more slot comes before the mask's rows.
+TEST(ColourIcon, IsStoredWithItsHeadersWhereTheLayoutPutsThem) {
+  const Rect bounds{0, 0, 1, 2};
+  ColourIcon icon{{bounds, Depth::kColour}, {bounds, Depth::kMono}};
+  icon.image.Bits().SetPixel({0, 0}, 0xFF0000);
+  icon.image.Bits().SetPixel({1, 0}, 0xFF0000);
+  const Bytes stored = EncodeColourIcon(icon);
+  ASSERT_GE(stored.size(), 82u);
+  for (const size_t slot : {0, 50, 64, 78}) {
+    EXPECT_EQ(LoadInteger<uint32_t>(&stored[slot], kNativeOrder), 0u) << slot;
+  }
+  const auto maskRowBytes = LoadInteger<uint16_t>(&stored[54], kNativeOrder);
+  // The mask's rows, the table's 8-byte head and its one colour, and the two indexes.
+  EXPECT_EQ(stored.size(), 82u + maskRowBytes + 8 + 8 + 2);
+  EXPECT_EQ(LoadInteger<uint16_t>(&stored[58], kNativeOrder), 0u) << "the mask's left";
+  EXPECT_EQ(LoadInteger<uint16_t>(&stored[62], kNativeOrder), 2u) << "the mask's right";
+  const auto decoded = DecodeColourIcon(stored);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->image.Bits().GetPixel({1, 0}), 0xFF0000u);
+}
+
+// The size and the frame, stored in the order of what keeps the picture, are five 16-bit words.
+TEST(PictureHeader, IsTurnedFromTheOtherOrderWordByWordAndNothingElse) {
+  Bytes picture = test::Hex("00 2A 00 01 00 02 01 00 FF FE 00 11 02 FF");
+  TurnPictureHeader(picture, kNativeOrder);
+  EXPECT_EQ(picture, test::Hex("00 2A 00 01 00 02 01 00 FF FE 00 11 02 FF"));
+  TurnPictureHeader(picture, ByteOrder::kBig);
+  EXPECT_EQ(picture, test::Hex("2A 00 01 00 02 00 00 01 FE FF 00 11 02 FF"));
+
+  Bytes header = test::Hex("00 0A 00 00 00 00 00 03 00 04");
+  TurnPictureHeader(header, ByteOrder::kBig);
+  EXPECT_EQ(header, test::Hex("0A 00 00 00 00 00 03 00 04 00"));
+  Bytes cut = test::Hex("00 0A 00 00 00 00 00 03 00");
+  TurnPictureHeader(cut, ByteOrder::kBig);
+  EXPECT_EQ(cut, test::Hex("00 0A 00 00 00 00 00 03 00"));
+}
+
+// The six bytes after a picture value: written big-endian, read in either order, which the byte
+// before the last tells.
+TEST(PictureTrailer, IsWrittenBigEndianAndReadInEitherOrder) {
+  Bytes picture = test::Hex("AA BB");
+  AppendPictureTrailer(picture, {{.h = 0x0304, .v = 0x0102}, TransferMode::kSrcOr});
+  EXPECT_EQ(picture, test::Hex("AA BB 01 02 03 04 00 01"));
+  SetPictureTrailer(picture, {{.h = -2, .v = 5}, TransferMode::kNotSrcBic});
+  EXPECT_EQ(picture, test::Hex("AA BB 00 05 FF FE 00 07"));
+
+  const struct {
+    const char* bytes;
+    Point place;
+    TransferMode mode;
+  } cases[] = {
+      {"AA 01 02 03 04 00 01", {0x0304, 0x0102}, TransferMode::kSrcOr},
+      {"AA 02 01 04 03 01 00", {0x0304, 0x0102}, TransferMode::kSrcOr},
+      {"AA 05 00 FE FF 07 00", {-2, 5}, TransferMode::kNotSrcBic},
+      {"00 00 00 00 00 00", {}, TransferMode::kSrcCopy},
+      {"01 02 03 04 01", {}, TransferMode::kSrcCopy},
+  };
+  for (const auto& c : cases) {
+    const PictureTrailer trailer = ReadHandleTrailer(test::Hex(c.bytes));
+    EXPECT_EQ(trailer.place, c.place) << c.bytes;
+    EXPECT_EQ(trailer.mode, c.mode) << c.bytes;
+  }
 }
 
 }  // namespace

@@ -2,9 +2,15 @@
 
 #include <functional>
 
+#include "platform/files/paths.h"
 #include "platform/graphics/copy_bits.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/palette.h"
+#include "platform/graphics/pattern.h"
+#include "platform/memory/memory.h"
+#include "platform/resources/resources.h"
 #include "support/screenshot.h"
+#include "support/temp_folder.h"
 
 namespace zq {
 namespace {
@@ -92,6 +98,58 @@ TEST(Pen, ModesTreatSetAndClearBitsAsNamed) {
     EXPECT_EQ(canvas.At(0, 0), set) << int(mode);
     EXPECT_EQ(canvas.At(1, 0), clear) << int(mode);
   }
+}
+
+// The numbers that pictures store for the eight colours; any other draws black.
+TEST(Pen, TheEightColoursDrawAsTheirNumbersSay) {
+  const std::pair<int32_t, Pixel> cases[] = {
+      {33, 0x000000},  {30, 0xFFFFFF},  {205, 0xFF0000}, {341, 0x00FF00}, {409, 0x0000FF},
+      {273, 0x00FFFF}, {137, 0xFF00FF}, {69, 0xFFFF00},  {70, 0x000000},
+  };
+  for (const auto& [number, pixel] : cases) {
+    const TestCanvas canvas(1, 1);
+    TbxForeColor(ClassicColour{number});
+    TbxPenPat(kBlackPattern);
+    TbxPaintRect(canvas.portRect);
+    EXPECT_EQ(canvas.At(0, 0), pixel) << number;
+  }
+}
+
+// 256 entries: the cube from white down without black, ramps of red, green, blue and grey that
+// leave out the cube's levels, and black last. Past the end is black too.
+TEST(Pen, TheStandardPaletteHasItsCubeRampsAndBlackLast) {
+  ASSERT_EQ(StandardPalette().size(), 256u);
+  const std::pair<int, Pixel> cases[] = {
+      {0, 0xFFFFFF},   {1, 0xFFFFCC},   {6, 0xFFCCFF},   {36, 0xCCFFFF},
+      {214, 0x000033}, {215, 0xEE0000}, {216, 0xDD0000}, {217, 0xBB0000},
+      {224, 0x110000}, {225, 0x00EE00}, {235, 0x0000EE}, {245, 0xEEEEEE},
+      {254, 0x111111}, {255, 0x000000}, {256, 0x000000}, {-1, 0x000000},
+  };
+  for (const auto& [entry, pixel] : cases) {
+    EXPECT_EQ(TbxGetEntryColor(StandardPalette(), entry).ToPixel(), pixel) << entry;
+  }
+}
+
+// A list of patterns counts from 1; an index outside it gives white.
+TEST(Pen, APatternListGivesItsPatternsFromOneToItsCount) {
+  const test::TempFolder folder;
+  const ScopedDefaultVolume here(*TbxOpenVolume(folder.Path()));
+  ASSERT_EQ(TbxCreateResFile("patterns.RSR"), kNoErr);
+  ASSERT_NE(TbxOpenResFile("patterns.RSR"), kNoResFile);
+  Bytes list = {2, 0};
+  list.insert(list.end(), kGrayPattern.begin(), kGrayPattern.end());
+  list.insert(list.end(), kBlackPattern.begin(), kBlackPattern.end());
+  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(list), "PAT#"_cc, 300, {}), kNoErr);
+
+  const std::pair<int, Pattern> cases[] = {{-1, kWhitePattern},
+                                           {0, kWhitePattern},
+                                           {1, kGrayPattern},
+                                           {2, kBlackPattern},
+                                           {3, kWhitePattern}};
+  for (const auto& [index, pattern] : cases) {
+    EXPECT_EQ(TbxGetIndPattern(300, index), pattern) << index;
+  }
+  EXPECT_EQ(TbxCloseAllResFiles(), kNoErr);
 }
 
 TEST(Pen, XorTwiceRestoresEveryPixel) {

@@ -123,6 +123,7 @@ TEST(CompactPdf, RefusesWhatItDoesNotRecognise) {
       {"encryption", Replaced(good, "/Root", "/Encrypt 3 0 R /Root")},
       {"a generation", Replaced(good, "00000 n", "00001 n")},
       {"a string never closed", Replaced(good, "(ZQ)", "(ZQ")},
+      {"a key that is not a name", Replaced(good, "trailer\n<< /Size", "trailer\n<< (x) 1 /Size")},
       {"a dictionary never closed", Replaced(good, "/MediaBox [ 0 0 612 792 ]", "/MediaBox [ 0 0")},
   };
   for (const auto& c : cases) {

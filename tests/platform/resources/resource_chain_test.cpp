@@ -2,6 +2,7 @@
 
 #include "platform/files/paths.h"
 #include "platform/memory/memory.h"
+#include "platform/resources/resource_names.h"
 #include "platform/resources/resources.h"
 #include "support/scoped_fault.h"
 #include "support/temp_folder.h"
@@ -103,6 +104,89 @@ TEST_F(ResourceChainTest, AForeignFileIsNeverOverwrittenAndAFailedWriteIsTold) {
   EXPECT_EQ(TbxCloseResFile(file), kErrDiskFull);
   EXPECT_EQ(TbxCreateResFile("half.RSR"), kErrDiskFull);
   EXPECT_FALSE(exists(folder / "half.RSR"));
+}
+
+TEST_F(ResourceChainTest, AStringListGivesItsItemsFromOneToItsCount) {
+  Make("a.RSR");
+  const Bytes list = {0, 0, 3, 'o', 'n', 'e', 3, 't', 'w', 'o', 5, 't', 'h', 'r', 'e', 'e'};
+  Bytes stored = list;
+  StoreInteger<uint16_t>(stored.data(), 3, kNativeOrder);
+  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(stored), "STR#"_cc, 7, {}), kNoErr);
+
+  const std::pair<int, std::string_view> cases[] = {{-1, ""},   {0, ""},      {1, "one"},
+                                                    {2, "two"}, {3, "three"}, {4, ""}};
+  for (const auto& [item, text] : cases) {
+    EXPECT_EQ(TbxGetIndString(7, item).ToString(), text) << "item " << item;
+  }
+}
+
+// A map that cannot be what it says is refused, and the file is left as it was.
+TEST_F(ResourceChainTest, AMapWithANegativeTypeCountOrAListInTheHeaderIsRefused) {
+  Make("a.RSR");
+  Add(1, "data");
+  ASSERT_EQ(TbxCloseAllResFiles(), kNoErr);
+  const Bytes sound = test::ReadWholeFile(folder / "a.RSR");
+  const int32_t typeList = LoadInteger<int32_t>(&sound[8], kNativeOrder);
+  ASSERT_EQ(TbxOpenResFile("a.RSR") != kNoResFile, true);
+  ASSERT_EQ(TbxCloseAllResFiles(), kNoErr);
+
+  struct Case {
+    const char* what;
+    size_t at;
+    int32_t value;
+    size_t width;
+  };
+  const Case cases[] = {
+      {"a type count of -1", size_t(typeList), 0xFFFF, 2},
+      {"a type count of -32768", size_t(typeList), 0x8000, 2},
+      // The spare bytes of the header read as an empty list.
+      {"a type list at 20, in the header", 8, 20, 4},
+      {"a type list at 0", 8, 0, 4},
+  };
+  for (const Case& c : cases) {
+    Bytes damaged = sound;
+    if (c.width == 2) {
+      StoreInteger<uint16_t>(&damaged[c.at], uint16_t(c.value), kNativeOrder);
+    } else {
+      StoreInteger<int32_t>(&damaged[c.at], c.value, kNativeOrder);
+    }
+    test::WriteWholeFile(folder / "a.RSR", damaged);
+    EXPECT_EQ(TbxOpenResFile("a.RSR"), kNoResFile) << c.what;
+    EXPECT_NE(TbxResError(), kNoErr) << c.what;
+    ASSERT_EQ(TbxCloseAllResFiles(), kNoErr);
+    EXPECT_TRUE(test::ReadWholeFile(folder / "a.RSR") == damaged) << c.what;
+  }
+}
+
+// The list of a big-endian file: each number is turned, the names are not, and the walk goes from
+// the last entry's name to the next id, either way.
+TEST(ResourceNames, AreTurnedBetweenTheOrdersByteForByte) {
+  const auto entry = [](uint8_t high, uint8_t low, std::string_view name) {
+    Bytes bytes = {high, low, uint8_t(name.size())};
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    bytes.resize(2 + 32, 0);
+    return bytes;
+  };
+  const auto join = [](std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  const Bytes big = join({{0, 0, 0, 1, 'T', 'E', 'X', 'T', 0, 0, 0, 2},
+                          entry(0x01, 0x02, "First"),
+                          entry(0x03, 0x04, "Second")});
+  const Bytes native = join({{1, 0, 0, 0, 'T', 'X', 'E', 'T', 2, 0, 0, 0},
+                             entry(0x02, 0x01, "First"),
+                             entry(0x04, 0x03, "Second")});
+
+  Bytes turned = big;
+  EXPECT_TRUE(ResourceNameList::Convert(FlipDirection::kToNative, turned));
+  EXPECT_EQ(turned, native);
+  EXPECT_TRUE(ResourceNameList::Convert(FlipDirection::kToBigEndian, turned));
+  EXPECT_EQ(turned, big);
+
+  Bytes cut(big.begin(), big.end() - 1);
+  EXPECT_FALSE(ResourceNameList::Convert(FlipDirection::kToNative, cut));
 }
 
 }  // namespace

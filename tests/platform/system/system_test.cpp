@@ -2,10 +2,12 @@
 
 #include "platform/files/paths.h"
 #include "platform/system/calendar.h"
+#include "platform/system/clock.h"
 #include "platform/system/fixed_point.h"
 #include "platform/system/id_registry.h"
 #include "platform/system/numerics.h"
 #include "platform/system/scoped.h"
+#include "platform/system/serial_ports.h"
 #include "platform/system/settings.h"
 #include "support/temp_folder.h"
 
@@ -30,6 +32,29 @@ TEST(Numerics, RoundsAndSaturates) {
   EXPECT_EQ(TbxNum2Str(1234.5, {DecimalStyle::kFloating, 3}), " 1.23e+3");
   EXPECT_EQ(TbxNum2Str(-0.126, {DecimalStyle::kFixed, 2}), "-0.13");
   EXPECT_EQ(TbxStr2Num(" -1.5e2x"), -150);
+}
+
+// The scheduler asks for a sleep of 0 or less once a wake-up time has passed.
+TEST(Clock, ADelayOfNoTimeOrLessReturnsAndTheVirtualClockNeverRunsBack) {
+  ASSERT_FALSE(IsClockVirtual());
+  for (const Ticks ticks : {0, -1, -600}) TbxDelay(ticks);
+
+  UseVirtualClock(true);
+  const int64_t before = TbxMilliseconds();
+  TbxDelay(-1);
+  EXPECT_EQ(TbxMilliseconds(), before);
+  TbxDelay(1);
+  EXPECT_EQ(TbxMilliseconds(), before + 17);
+  UseVirtualClock(false);
+}
+
+// Ports count from 1 to the number of devices the driver was given; any other is no port.
+TEST(SerialPorts, APortNumberOutsideTheDevicesIsNoPort) {
+  const std::unique_ptr<SerialDriver> driver = MakeTermiosSerialDriver({"/dev/null"});
+  for (const SerialPortRef ref : {kNoSerialPort, SerialOutputRef(0), SerialInputRef(2),
+                                  SerialOutputRef(2), SerialOutputRef(40)}) {
+    EXPECT_EQ(driver->Open(ref), kErrNoSerialPort) << ref;
+  }
 }
 
 TEST(Settings, AChangeKeepsTheRestOfTheFile) {

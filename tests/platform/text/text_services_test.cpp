@@ -40,6 +40,12 @@ TEST(TextServices, TheScriptModeKeepsTwoByteCharactersWhole) {
       "b";
   EXPECT_EQ(TbxCharByte(text, 2), CharByteKind::kSecondOfTwo);
   EXPECT_EQ(TbxCharByte(text, 3), CharByteKind::kFirstOfTwo);
+  // A line may break before a two-byte character, whatever comes before it, never inside one.
+  const std::pair<size_t, bool> breaks[] = {
+      {1, true}, {2, false}, {3, true}, {4, false}, {5, true}};
+  for (const auto& [offset, allowed] : breaks) {
+    EXPECT_EQ(TbxIsLineBreakAt(text, offset), allowed) << "at " << offset;
+  }
   EXPECT_EQ(TbxUpperString(text, Diacritics::kStrip),
             "A\x83\x83\x83"
             "b");

@@ -5,6 +5,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/traps.h"
+#include "platform/ui/window_services.h"
 #include "support/screenshot.h"
 #include "support/scripted_user.h"
 
@@ -136,6 +137,27 @@ TEST_F(WindowsTest, ParkedWindowIsAValidPortThatNeverShows) {
   EXPECT_TRUE(updated.empty());
   EXPECT_EQ(GetScreenRect(), (Rect{0, 0, 600, 800}));
   EXPECT_EQ(parked->ContentRect().TopLeft(), (Point{-20000, -20000}));
+}
+
+// A caller may still hold a window that has closed; calls on it change nothing and touch nothing.
+TEST_F(WindowsTest, AWindowThatHasClosedIsLeftAlone) {
+  Window* kept = Open({40, 40, 140, 240}, kRed);
+  Window* gone = Open({60, 60, 160, 260}, kBlue);
+  TbxCloseWindow(gone);
+  ASSERT_EQ(TbxFrontWindow(), kept);
+
+  TbxShowWindow(gone);
+  TbxHideWindow(gone);
+  TbxSelectWindow(gone);
+  TbxCloseWindow(gone);
+  TbxHiliteWindow(gone, false);
+  TbxSetWTitle(gone, "Gone");
+  SendClickToWindow(gone, {5, 5});
+  EXPECT_EQ(TbxFrontWindow(), kept);
+  EXPECT_EQ(kept->title, "Window");
+  Run();
+  EXPECT_TRUE(
+      std::ranges::none_of(events, [](const EventRecord& e) { return e.what == kMouseDown; }));
 }
 
 // The user may be two clicks ahead of the program.

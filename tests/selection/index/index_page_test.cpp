@@ -20,6 +20,7 @@ TEST(IndexPage, StoresEachKindOfKeyInBothOrders) {
       {FieldValue::Real(-2), "c000 8000000000000000", "c000 8000000000000000"},
       {FieldValue::Date({1, 2, 2000}), "0001 0002 07d0", "0100 0200 d007"},
       {FieldValue::Integer(-2), "fffe", "feff"},
+      {FieldValue::Boolean(true), "0001", "0100"},
       {FieldValue::Time(258), "00000102", "02010000"},
       {FieldValue::Int64(1), "0100000000000000", "0100000000000000"},
   };
@@ -149,6 +150,17 @@ TEST(IndexPage, KnowsAStoredPageThatEncodingGivesBackUnchanged) {
     ASSERT_TRUE(read) << name;
     EXPECT_EQ(read->Encode(kNativeOrder), stored) << name;
   }
+
+  // Whatever the padding of a key held is cleared when the page is read, even where every key
+  // has padding, so that encoding again writes zeros there.
+  const std::string bc = "01000000 ffffffff 02 'bc'";
+  const std::string de = "02000000 ffffffff 02 'de'";
+  const Result<IndexPage> padded =
+      IndexPage::Decode(page("1800 0200", leaf, bc + "07" + de + "09" + "00000000 0c000000"),
+                        FieldType::kAlpha, kNativeOrder, 10);
+  ASSERT_TRUE(padded);
+  EXPECT_EQ(padded->Encode(kNativeOrder),
+            page("1800 0200", leaf, bc + "00" + de + "00" + "00000000 0c000000"));
 }
 
 }  // namespace

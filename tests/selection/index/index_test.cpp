@@ -206,21 +206,32 @@ PROCESS_TEST(IndexTest, APageThatThePageTableDoesNotGiveEndsTheWalk) {
 }
 
 // Taking out a key that separates two pages of the root brings up the last key of the page before
-// it in its place: when that page cannot be read, the removal fails and says so.
+// it in its place, and taking one out of a page that is then too small evens it out with the page
+// after it: when the page that either needs cannot be read, the removal fails and says so.
 PROCESS_TEST(IndexTest, TakingOutAKeyOfTheRootFailsWhenThePageBelowItCannotBeRead) {
-  Open();
-  for (int i = 0; i < 65; ++i) Add({{kId, FieldValue::Longint(i)}});
-  Reopen();
-  // The root holds key 32 alone, between the leaf of 0 to 31 and the leaf of 33 to 64.
-  const int32_t root = Descriptor(kId).rootPage;
-  const auto link = DataFileInUse().file->ReadLongs(PageAddress(kId, root), 2);
-  ASSERT_TRUE(link);
-  ASSERT_EQ(DataFileInUse().file->SetIndexPageAddress(IndexOf(kId), (*link)[1], {0, 0}), kNoErr);
-  {
-    const ScopedIndexLock lock(IndexOf(kId));
-    EXPECT_EQ(DeleteIndexKey(FieldValue::Longint(32), 32), kErrIndexPageMissing);
+  // The root holds key 32 alone, between the leaf of 0 to 31 (its link, the second long) and the
+  // leaf of 33 to 64 (the child of its entry, the fourth long).
+  const struct {
+    int32_t removed;
+    int unreadLong;
+  } cases[] = {{32, 1}, {0, 3}};
+  for (const auto& [removed, unreadLong] : cases) {
+    SCOPED_TRACE(removed);
+    Open();
+    for (int i = 0; i < 65; ++i) Add({{kId, FieldValue::Longint(i)}});
+    Reopen();
+    const int32_t root = Descriptor(kId).rootPage;
+    const auto longs = DataFileInUse().file->ReadLongs(PageAddress(kId, root), 4);
+    ASSERT_TRUE(longs);
+    ASSERT_EQ(DataFileInUse().file->SetIndexPageAddress(IndexOf(kId), (*longs)[unreadLong], {0, 0}),
+              kNoErr);
+    {
+      const ScopedIndexLock lock(IndexOf(kId));
+      EXPECT_EQ(DeleteIndexKey(FieldValue::Longint(removed), removed), kErrIndexPageMissing);
+    }
+    EXPECT_EQ(TakeErrors(), std::vector{kErrIndexPageMissing});
+    Close();
   }
-  EXPECT_EQ(TakeErrors(), std::vector{kErrIndexPageMissing});
 }
 
 PROCESS_TEST(IndexTest, AFreeChainThatLeadsToALivePageIsDropped) {

@@ -122,6 +122,24 @@ PROCESS_TEST(Search, FindsWhatTheLinesSay) {
   user.onProgress = {};
 }
 
+// An alpha value counts as far as its field reaches, with an index or without one; a text counts
+// whole.
+PROCESS_TEST(Search, AnAlphaValueCountsByItsFirstEightyCharactersAndATextWhole) {
+  Open();
+  const std::string common(kMaxAlphaLength, 'n');
+  Add({{kName, F::Alpha(common)}, {kNotes, F::Text(common + "a")}});
+  Add({{kName, F::Alpha("other")}, {kNotes, F::Text(common + "b")}});
+  const std::pair<CriteriaLine, std::vector<int32_t>> cases[] = {
+      {{kNone, 0, kName, {}, kEqual, F::Alpha(common + "z")}, {0}},
+      {{kNone, 0, kNotes, {}, kEqual, F::Text(common + "a")}, {0}},
+      {{kNone, 0, kNotes, {}, kGreater, F::Text(common + "a")}, {1}},
+  };
+  for (const auto& [line, records] : cases) {
+    EXPECT_EQ(Found({line}), records) << line.field;
+    EXPECT_EQ(WithoutIndexes([&] { return Found({line}); }), records) << line.field;
+  }
+}
+
 // People name their best pet, pets their keeper. A line on the pets judges a person by the pet
 // that the person's own relation names, not by the pets that name the person.
 PROCESS_TEST(Search, ALineOnATableRelatedBothWaysFollowsTheRelationToOne) {
