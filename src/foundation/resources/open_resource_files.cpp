@@ -1,6 +1,7 @@
 #include "foundation/resources/open_resource_files.h"
 
 #include "foundation/byte_order/flip_resource.h"
+#include "platform/files/paths.h"
 
 namespace zq {
 
@@ -60,10 +61,13 @@ bool Convert(FlipDirection direction, FourCC type, MutableByteSpan data) {
 
 enum class Content { kExisting, kOlderLayout, kToBeFormatted };
 
-Result<FileRef> Opened(std::string_view name, VolumeRef volume, bool sharedWrite, Content content) {
+FilePermission PermissionFor(bool sharedWrite) {
+  return sharedWrite ? FilePermission::kSharedWrite : FilePermission::kWhateverAllowed;
+}
+
+// Reads the map of a file just opened, which is closed unless that succeeds.
+Result<FileRef> Loaded(const Result<FileRef>& ref, Content content) {
   using Layout = ResourceFile::Layout;
-  const Result<FileRef> ref = TbxFSOpen(
-      name, volume, sharedWrite ? FilePermission::kSharedWrite : FilePermission::kWhateverAllowed);
   if (!ref) return ref.GetError();
   OwnedFile owned(*ref);
   if (content == Content::kToBeFormatted) {
@@ -76,6 +80,10 @@ Result<FileRef> Opened(std::string_view name, VolumeRef volume, bool sharedWrite
   OpenResourceFiles& open = TheOpenResourceFiles();
   open.current = open.files.emplace_back(*std::move(file)).get();
   return *ref;
+}
+
+Result<FileRef> Opened(std::string_view name, VolumeRef volume, bool sharedWrite, Content content) {
+  return Loaded(TbxFSOpen(name, volume, PermissionFor(sharedWrite)), content);
 }
 
 // What each public call also leaves in gResResult.
@@ -122,6 +130,10 @@ FileRef OpenResourceFileFromSpec(const FileSpec& spec, bool sharedWrite) {
 
 Result<FileRef> OpenResourceFileOrError(const FileSpec& spec, bool sharedWrite) {
   return Reported(Opened(spec.name, spec.volume, sharedWrite, Content::kExisting));
+}
+
+Result<FileRef> OpenResourceFileOrError(const std::filesystem::path& path, bool sharedWrite) {
+  return Reported(Loaded(OpenFileAt(path, PermissionFor(sharedWrite)), Content::kExisting));
 }
 
 FileRef OpenResourceFileVariant(std::string_view name, VolumeRef volume, bool sharedWrite) {

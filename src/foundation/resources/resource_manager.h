@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -45,6 +46,9 @@ FileRef OpenResourceFile(std::string_view name, VolumeRef volume, bool sharedWri
 FileRef OpenResourceFileFromSpec(const FileSpec& spec, bool sharedWrite = false);
 // The same, with the outcome returned too.
 Result<FileRef> OpenResourceFileOrError(const FileSpec& spec, bool sharedWrite = false);
+// The same for a path already made.
+Result<FileRef> OpenResourceFileOrError(const std::filesystem::path& path,
+                                        bool sharedWrite = false);
 // Reads the earlier layout that OpenResourceFile refuses; the next update writes the current one.
 // Nothing here calls this: no file of the earlier layout is opened here.
 FileRef OpenResourceFileVariant(std::string_view name, VolumeRef volume, bool sharedWrite = false);

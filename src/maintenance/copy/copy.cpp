@@ -56,8 +56,9 @@ Result<std::unique_ptr<NewDataFile>> CopyDataFile(const FileSpec& structure, int
   return created;
 }
 
-Error SwitchToCopiedStructure(const FileSpec& structure, const FileSpec& dataFile) {
-  if (const Error error = SwitchToStructureFile(structure)) return error;
+Error SwitchToCopiedStructure(const FileSpec& structure, const std::filesystem::path& path,
+                              const FileSpec& dataFile) {
+  if (const Error error = SwitchToStructureFile(structure, path)) return error;
   return RememberDataFilePath(dataFile);
 }
 
@@ -134,7 +135,9 @@ Error CopyWithStructure(const FileSpec& structure, const CopyMessageSink& show,
   if (error) return Reported(error, data.Name().name);
   if (const Error failure = PublishData(data, progress)) return failure;
   error = structureCopy.Publish();
-  if (!error) error = SwitchToCopiedStructure(structure, data.Name());
+  // Publish() succeeds only once the structure's path is found.
+  if (!error)
+    error = SwitchToCopiedStructure(structure, *structureCopy.StructurePath(), data.Name());
   if (error) return Reported(error, structure.name);
   progress.indexError = ChangeOverTo(data);
   progress.isOpen = true;

@@ -2,6 +2,7 @@
 
 #include "foundation/files/checked_files.h"
 #include "foundation/resources/resource_manager.h"
+#include "platform/files/paths.h"
 #include "platform/files/short_names.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
@@ -59,6 +60,7 @@ Error CopySiblingResources(ResFileRef destination, const CopyMessageSink& show) 
 
 StructureCopy::StructureCopy(const FileSpec& structure)
     : volume_(structure.volume),
+      structurePath_(TbxFileSpecToPath(structure.name, structure.volume)),
       structure_{structure.name},
       sibling_{SetShortExtension(structure.name, "RSR")} {}
 
@@ -70,9 +72,10 @@ StructureCopy::~StructureCopy() {
 
 Error StructureCopy::Write(const CopyMessageSink& show) {
   if (TbxEqualString(structure_.finalName, sibling_.finalName)) return kErrBadFileName;
-  for (const Draft* draft : {&structure_, &sibling_}) {
-    if (IsFileOfOpenDatabase({draft->finalName, volume_})) return kErrFileBusy;
-  }
+  // A name that leads nowhere is refused when its file is made.
+  if (structurePath_ && IsFileOfOpenDatabase({structure_.finalName, volume_}, *structurePath_))
+    return kErrFileBusy;
+  if (IsFileOfOpenDatabase({sibling_.finalName, volume_})) return kErrFileBusy;
   const ScopedDefaultVolume here(volume_);
   const ScopeExit finished([&] { show({}); });
   if (const Error error = WriteStructureFile(show)) return error;
@@ -87,10 +90,13 @@ Error StructureCopy::WriteOut() {
 
 Error StructureCopy::Publish() {
   if (const Error error = writtenOut_ ? kNoErr : WriteOut()) return error;
-  for (Draft* draft : {&sibling_, &structure_}) {
-    if (const Error error = TbxReplaceFile(draft->name, volume_, draft->finalName)) return error;
-    draft->name.clear();
-  }
+  if (const Error error = TbxReplaceFile(sibling_.name, volume_, sibling_.finalName)) return error;
+  sibling_.name.clear();
+  if (!structurePath_) return structurePath_.GetError();
+  const Result<std::filesystem::path> draft = TbxFileSpecToPath(structure_.name, volume_);
+  if (!draft) return draft.GetError();
+  if (const Error error = ReplaceFileAt(*draft, *structurePath_)) return error;
+  structure_.name.clear();
   return TbxFlushVol(volume_);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -25,6 +26,9 @@ class StructureCopy : Pinned {
   Error WriteOut();
   Error Publish();
 
+  // Where the structure's name leads, found once for the whole copy.
+  const Result<std::filesystem::path>& StructurePath() const { return structurePath_; }
+
  private:
   struct Draft {
     Str255 finalName;
@@ -36,6 +40,7 @@ class StructureCopy : Pinned {
   Error WriteSiblingFile(const CopyMessageSink& show);
 
   VolumeRef volume_;
+  Result<std::filesystem::path> structurePath_;
   Draft structure_;
   Draft sibling_;
   bool writtenOut_ = false;

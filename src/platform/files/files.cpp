@@ -53,6 +53,22 @@ int RenameWithoutReplacing(const char* from, const char* to) {
 
 enum class Existing { kKeep, kReplace };
 
+Error Move(const fs::path& from, const fs::path& to, Existing existing) {
+  if (const Error error = existing == Existing::kReplace ? CheckRemovable(to) : kNoErr)
+    return error;
+
+  const auto move = existing == Existing::kReplace ? rename : RenameWithoutReplacing;
+  const auto moveIt = [&] { return move(from.c_str(), to.c_str()); };
+  if (const Error error = ChangeFolder(SystemCall::kRename, from, moveIt)) return error;
+
+  Table().unsynced.insert(to.parent_path());
+  if (Table().unsynced.erase(from)) Table().unsynced.insert(to);
+  for (auto& [ref, file] : Table().open) {
+    if (file.path == from) file.path = to;
+  }
+  return kNoErr;
+}
+
 Error Rename(std::string_view name, VolumeRef volume, std::string_view newName, Existing existing) {
   const auto from = TbxFileSpecToPath(name, volume);
   if (!from) return from.GetError();
@@ -61,19 +77,7 @@ Error Rename(std::string_view name, VolumeRef volume, std::string_view newName, 
   auto to = TbxFileSpecToPath(PathToText(wanted), volume);
   if (!to) return to.GetError();
   if (*to == *from) *to = wanted;  // only the letter case changes
-  if (const Error error = existing == Existing::kReplace ? CheckRemovable(*to) : kNoErr)
-    return error;
-
-  const auto move = existing == Existing::kReplace ? rename : RenameWithoutReplacing;
-  const auto moveIt = [&] { return move(from->c_str(), to->c_str()); };
-  if (const Error error = ChangeFolder(SystemCall::kRename, *from, moveIt)) return error;
-
-  Table().unsynced.insert(to->parent_path());
-  if (Table().unsynced.erase(*from)) Table().unsynced.insert(*to);
-  for (auto& [ref, file] : Table().open) {
-    if (file.path == *from) file.path = *to;
-  }
-  return kNoErr;
+  return Move(*from, *to, existing);
 }
 
 }  // namespace
@@ -107,6 +111,10 @@ Error TbxRenameFile(std::string_view name, VolumeRef volume, std::string_view ne
 
 Error TbxReplaceFile(std::string_view name, VolumeRef volume, std::string_view newName) {
   return Rename(name, volume, newName, Existing::kReplace);
+}
+
+Error ReplaceFileAt(const fs::path& from, const fs::path& to) {
+  return Move(from, to, Existing::kReplace);
 }
 
 Result<FileInfo> TbxGetFInfo(std::string_view name, VolumeRef volume) {

@@ -142,13 +142,17 @@ Error SyncByPath(const std::filesystem::path& path) {
 Result<FileRef> TbxFSOpen(std::string_view name, VolumeRef volume, FilePermission permission) {
   const auto path = TbxFileSpecToPath(name, volume);
   if (!path) return path.GetError();
-  if (permission != FilePermission::kWhateverAllowed) return Open(*path, permission);
+  return OpenFileAt(*path, permission);
+}
 
-  Result<FileRef> file = Open(*path, FilePermission::kReadWrite);
+Result<FileRef> OpenFileAt(const std::filesystem::path& path, FilePermission permission) {
+  if (permission != FilePermission::kWhateverAllowed) return Open(path, permission);
+
+  Result<FileRef> file = Open(path, FilePermission::kReadWrite);
   const Error error = file.GetError();
   const bool readOnly =
       error == kErrFileLocked || error == kErrPermissionDenied || error == kErrVolumeLocked;
-  return readOnly ? Open(*path, FilePermission::kRead) : file;
+  return readOnly ? Open(path, FilePermission::kRead) : file;
 }
 
 Error TbxFSClose(FileRef ref) {
@@ -187,6 +191,8 @@ bool TbxIsFileOpen(std::string_view name, VolumeRef volume) {
   const auto path = TbxFileSpecToPath(name, volume);
   return path && files::IsOpenAt(*path);
 }
+
+bool IsFileOpenAt(const std::filesystem::path& path) { return files::IsOpenAt(path); }
 
 Error TbxReadAt(FileRef ref, int64_t offset, MutableByteSpan buffer, size_t* transferred) {
   size_t unwanted;

@@ -25,6 +25,14 @@ Result<FileSpec> TbxPathToFileSpec(const std::filesystem::path& path);
 // The absolute path of the file that the name would open, or that TbxCreate would make.
 Result<std::filesystem::path> TbxFileSpecToPath(std::string_view name, VolumeRef volume);
 
+// The same calls on a path that TbxFileSpecToPath has made, for a caller that works on one file
+// through several calls and finds its path only once.
+Result<FileRef> OpenFileAt(const std::filesystem::path& path,
+                           FilePermission permission = FilePermission::kWhateverAllowed);
+bool IsFileOpenAt(const std::filesystem::path& path);
+// As TbxReplaceFile, the file at `from` taking the place of any at `to`.
+Error ReplaceFileAt(const std::filesystem::path& from, const std::filesystem::path& to);
+
 struct FolderEntry {
   std::string name;
   bool isFolder = false;

@@ -1,4 +1,5 @@
 #include "foundation/files/volumes.h"
+#include "platform/files/paths.h"
 #include "platform/files/short_names.h"
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
@@ -381,13 +382,24 @@ bool AddSegmentsToDataFile() {
   return false;
 }
 
-bool IsFileOfOpenDatabase(const FileSpec& file) {
-  if (TbxIsFileOpen(file.name, file.volume)) return true;
-  // The data file's sibling is open only now and then.
+namespace {
+
+// The data file's sibling is open only now and then.
+bool IsSiblingOfOpenDataFile(const FileSpec& file) {
   const Str255 sibling = MakeFullPathName(SetShortExtension(DataFileInUse().dataFileName, "ZQR"),
                                           DataFileInUse().dataFileVolume);
   return DataFileInUse().file && !sibling.empty() &&
          sibling == MakeFullPathName(file.name, file.volume);
+}
+
+}  // namespace
+
+bool IsFileOfOpenDatabase(const FileSpec& file) {
+  return TbxIsFileOpen(file.name, file.volume) || IsSiblingOfOpenDataFile(file);
+}
+
+bool IsFileOfOpenDatabase(const FileSpec& file, const std::filesystem::path& path) {
+  return IsFileOpenAt(path) || IsSiblingOfOpenDataFile(file);
 }
 
 }  // namespace zq

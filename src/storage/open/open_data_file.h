@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include "storage/access/data_access.h"
 #include "storage/access/database_in_use.h"
 #include "storage/file/data_file.h"
@@ -91,5 +93,7 @@ bool AddSegmentsToDataFile();
 
 // Whether the name leads to the structure file, a sibling or a segment of the open database.
 bool IsFileOfOpenDatabase(const FileSpec& file);
+// The same, with the path that the name leads to already found.
+bool IsFileOfOpenDatabase(const FileSpec& file, const std::filesystem::path& path);
 
 }  // namespace zq

@@ -75,17 +75,19 @@ struct StructureFiles {
 
 // What a file that will not open as a resource file is not, when it plainly is something else: an
 // error code would only say where the reading stopped.
-std::optional<StringItem> WhatItIsNot(const FileSpec& file, Error error) {
-  const Result<std::filesystem::path> path = TbxFileSpecToPath(file.name, file.volume);
+std::optional<StringItem> WhatItIsNot(const Result<std::filesystem::path>& path, Error error) {
   std::error_code failure;
   if (path && std::filesystem::is_directory(*path, failure)) return kFolderNotStructureText;
   if (error == kErrEndOfFile || error == kErrNotAResourceFile) return kNotAStructureFileText;
   return std::nullopt;  // a damaged map, or a file that cannot be read, has its error shown
 }
 
-Result<StructureFiles> OpenStructureFiles(const FileSpec& given) {
-  const FileSpec where = Resolve(given);
-  const Result<FileRef> opened = OpenResourceFileOrError(where);
+// `found`, when given, is where the name leads, already found.
+Result<StructureFiles> OpenStructureFiles(const FileSpec& given,
+                                          const std::optional<std::filesystem::path>& found = {}) {
+  const FileSpec where = found ? TbxPathToFileSpec(*found).ValueOr(given) : Resolve(given);
+  const Result<FileRef> opened =
+      found ? OpenResourceFileOrError(*found) : OpenResourceFileOrError(where);
   if (!opened) {
     const Error error = opened.GetError();
     if (error == kErrResFileOlderLayout) {
@@ -99,7 +101,9 @@ Result<StructureFiles> OpenStructureFiles(const FileSpec& given) {
                 GetIndexedString(kDamagedStructureAdviceText).ToString());
       return kErrOpenRefused;
     }
-    if (const std::optional<StringItem> notThis = WhatItIsNot(where, error)) {
+    const Result<std::filesystem::path> path =
+        found ? Result<std::filesystem::path>(*found) : TbxFileSpecToPath(where.name, where.volume);
+    if (const std::optional<StringItem> notThis = WhatItIsNot(path, error)) {
       ShowAlert(GetIndexedString(*notThis).ToString() + where.name.ToString());
       return kErrOpenRefused;
     }
@@ -303,8 +307,8 @@ Error CloseDatabase() {
   return error;
 }
 
-Error SwitchToStructureFile(const FileSpec& structure) {
-  const Result<StructureFiles> files = OpenStructureFiles(structure);
+Error SwitchToStructureFile(const FileSpec& structure, const std::filesystem::path& path) {
+  const Result<StructureFiles> files = OpenStructureFiles(structure, path);
   if (!files) {
     UseResourceFile(StructureInUse().structureResFile);
     return files.GetError();

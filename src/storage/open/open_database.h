@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -49,7 +50,8 @@ Error OpenStructureFile(std::string_view name);
 Error CloseDatabase();
 
 // Makes another structure file and its sibling the open ones, for a copy that has the same tables.
-// The data file, the user and the processes' records stay.
-Error SwitchToStructureFile(const FileSpec& structure);
+// The data file, the user and the processes' records stay. `path` is where the structure's name
+// leads, already found.
+Error SwitchToStructureFile(const FileSpec& structure, const std::filesystem::path& path);
 
 }  // namespace zq

@@ -88,6 +88,26 @@ TEST_F(Files, NothingIsOverwrittenOrTakenFromAWriter) {
   EXPECT_EQ(Get("b"), "a");
 }
 
+// The calls on a path act on the file that the name found, case and all.
+TEST_F(Files, APathFoundOnceServesTheCallsThatFollow) {
+  Put("Copy.ZQB", "old");
+  Put("draft", "new");
+  const fs::path path = *TbxFileSpecToPath("copy.zqb", volume);
+  EXPECT_EQ(path, folder / "Copy.ZQB");
+
+  OwnedFile writer(*OpenFileAt(path));
+  EXPECT_TRUE(TbxIsWritable(writer.Get()));
+  EXPECT_TRUE(IsFileOpenAt(path));
+  EXPECT_EQ(ReplaceFileAt(folder / "draft", path), kErrFileBusy);
+  EXPECT_EQ(writer.Close(), kNoErr);
+  EXPECT_FALSE(IsFileOpenAt(path));
+
+  EXPECT_EQ(ReplaceFileAt(folder / "draft", path), kNoErr);
+  EXPECT_EQ(Get("Copy.ZQB"), "new");
+  EXPECT_FALSE(fs::exists(folder / "draft"));
+  EXPECT_EQ(OpenFileAt(folder / "draft").GetError(), kErrFileNotFound);
+}
+
 TEST_F(Files, AReadOnlyFileOpensOnlyForReading) {
   Put("a", "a");
   fs::permissions(folder / "a", fs::perms::owner_read);
