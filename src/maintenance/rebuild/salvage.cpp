@@ -87,7 +87,7 @@ int32_t Salvage::BlocksToScan() const {
 // Only a hint: a rebuild trusts no structure of the old file, and goes on without what it cannot
 // read.
 void Salvage::ReadOldAddressTables() {
-  oldAddresses_.assign(TableCount() + 1, {});
+  oldAddresses_.emplace(TableCount() + 1);
   if (!old_.trusted) return;
   for (int table = 1; table <= std::min(TableCount(), old_.tables.Count()); ++table) {
     const DataTable& entry = old_.tables[table];
@@ -105,17 +105,18 @@ void Salvage::ReadOldAddressTables() {
     }
     if (!whole) continue;
     std::ranges::sort(found);
-    oldAddresses_[table] = std::move(found);
+    (*oldAddresses_)[table] = std::move(found);
   }
 }
 
-bool Salvage::IsLive(int table, BlockAddress address) const {
-  return table >= 1 && table < std::ssize(oldAddresses_) &&
-         std::ranges::binary_search(oldAddresses_[table], address);
+bool Salvage::IsLive(const Found& record) {
+  if (!oldAddresses_) ReadOldAddressTables();
+  const int table = record.table;
+  return table >= 1 && table < std::ssize(*oldAddresses_) &&
+         std::ranges::binary_search((*oldAddresses_)[table], record.address);
 }
 
 void Salvage::Scan() {
-  ReadOldAddressTables();
   const ScopedThermometer thermometer(GetIndexedString(text::kSearchingForRecords),
                                       ThermometerKind::kForeground,
                                       GetIndexedString(text::kBlocksUnit), BlocksToScan());
@@ -134,8 +135,7 @@ void Salvage::ScanSegment(const Segment& segment) {
     int64_t next = offset + blockSize;
     if (record.state == RecordState::kSound) {
       const RecordHeader& header = record.header;
-      found_.push_back({record.address, header.record, header.savedDate, uint8_t(header.table),
-                        IsLive(header.table, record.address)});
+      found_.push_back({record.address, header.record, header.savedDate, uint8_t(header.table)});
       next = offset + record.Extent();
     }
     for (; offset < next; offset += blockSize) UpdateThermometer(++blocksScanned_, allBlocks);
@@ -161,7 +161,7 @@ void Salvage::NumberRecords() {
     Found* other = &record;
     if (!best || PackedDateBefore(best->savedDate, record.savedDate)) std::swap(best, other);
     if (!other) continue;
-    if (best->live && other->live) {
+    if (IsLive(*best) && IsLive(*other)) {
       others[record.table].push_back(other);
     } else {
       other->number = kLeftBehind;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "foundation/text/date_record.h"
@@ -38,7 +39,6 @@ class Salvage {
     int32_t number;  // the old one; after numbering the new one, or kLeftBehind
     PackedDate savedDate;
     uint8_t table;
-    bool live;  // the old address table leads to it, under whatever number
   };
 
   StoredRecord ReadRecordAt(BlockAddress address);
@@ -46,7 +46,9 @@ class Salvage {
   void ScanSegment(const Segment& segment);
   int32_t BlocksToScan() const;
   void ReadOldAddressTables();
-  bool IsLive(int table, BlockAddress address) const;
+  // Whether the old address table leads to the record, under whatever number. The tables are read
+  // at the first call, and only records that claim one number ask.
+  bool IsLive(const Found& record);
   void NumberRecords();
   Error CopyRecords();
   Error ChainUnusedNumbers(int table);
@@ -56,8 +58,8 @@ class Salvage {
   RecordReader reader_;
   std::deque<Found> found_;
   // By table, the addresses that its old address table gives, in order; empty when it could not be
-  // read whole.
-  std::vector<std::vector<BlockAddress>> oldAddresses_;
+  // read whole. Nothing until the first record whose liveness is asked.
+  std::optional<std::vector<std::vector<BlockAddress>>> oldAddresses_;
   std::vector<int32_t> recordCounts_;  // of the new file, by table
   int32_t blocksScanned_ = 0;
   int32_t kept_ = 0;
