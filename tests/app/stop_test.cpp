@@ -78,6 +78,20 @@ class StopTest : public ProgramTest {
     std::function<void()> start;
   };
 
+  // The two operations that write a new data file, as the user starts them.
+  std::vector<Started> RebuildAndCopy() {
+    return {{"Rebuild",
+             {},
+             [this] {
+               StartOperation(kRebuild);
+               script.ChooseFile(folder / "Saved");
+             }},
+            {"Copy", {}, [this] {
+               Choose(kCopyCommand);
+               script.ChooseFile(folder / "Copy").ChooseFile(folder / "Data");
+             }}};
+  }
+
   // Each operation as the user starts it, and Escape at the n-th moment between two of its steps:
   // at each of the first moments, then ever more sparsely, until the operation runs past the point
   // from which it finishes alone. Every stopped run leaves every file as it was and says so; the
@@ -145,16 +159,7 @@ class StopTest : public ProgramTest {
 };
 
 TEST_F(StopTest, EscapeAtEveryHandOverOfARebuildOrACopyLeavesTheDatabaseAsItWas) {
-  EscapeAtEveryHandOver({{"Rebuild",
-                          {},
-                          [this] {
-                            StartOperation(kRebuild);
-                            script.ChooseFile(folder / "Saved");
-                          }},
-                         {"Copy", {}, [this] {
-                            Choose(kCopyCommand);
-                            script.ChooseFile(folder / "Copy").ChooseFile(folder / "Data");
-                          }}});
+  EscapeAtEveryHandOver(RebuildAndCopy());
 }
 
 TEST_F(StopTest, EscapeAtEveryHandOverOfAVerifyOrARepairLeavesTheDatabaseAsItWas) {
@@ -169,17 +174,7 @@ TEST_F(StopTest, EscapeAtEveryHandOverOfAVerifyOrARepairLeavesTheDatabaseAsItWas
 // everything, and the point of no return comes after it, on a screen that says so. Before, the
 // screen showed the last stage with Stop enabled, and ignored Stop.
 TEST_F(StopTest, AStopOrAQuitWhileTheNewFilesAreSyncedLeavesTheDatabaseAsItWas) {
-  const std::vector<Started> operations = {
-      {"Rebuild",
-       {},
-       [this] {
-         StartOperation(kRebuild);
-         script.ChooseFile(folder / "Saved");
-       }},
-      {"Copy", {}, [this] {
-         Choose(kCopyCommand);
-         script.ChooseFile(folder / "Copy").ChooseFile(folder / "Data");
-       }}};
+  const std::vector<Started> operations = RebuildAndCopy();
   for (const Started& operation : operations) {
     SCOPED_TRACE(operation.name);
     const auto structure = MakeSample("Shop");

@@ -1,3 +1,4 @@
+#include <limits>
 #include <numeric>
 
 #include "foundation/text/number_format.h"
@@ -130,6 +131,24 @@ PROCESS_TEST(MisplacedRecordsTest, AMarkedTableIsFinishedInTheNewOrderWhenOpened
     }
     ExpectIndexFindsEachRecord(after);
     ExpectClean();
+    CloseAndEmptyFolder();
+  }
+}
+
+// A mark that does not lead to an address table of the table's own records is no sort's: the
+// opening drops it and gives no header another number.
+PROCESS_TEST(MisplacedRecordsTest, AMarkThatLeadsElsewhereIsDroppedAndNoRecordMoves) {
+  for (const bool onARecord : {false, true}) {
+    SCOPED_TRACE(onARecord ? "a mark on a record's blocks" : "a mark past the file's end");
+    OpenNumbers(kCount, kGroups, true);
+    const Records before = RecordsOf(1);
+    DataFile& file = *DataFileInUse().file;
+    file.tables[1].renumberingTo =
+        onARecord ? AddressOf(1, 5) : std::numeric_limits<BlockAddress>::max();
+    ASSERT_EQ(file.WriteChanges(), kNoErr);
+    Reopen();
+    EXPECT_EQ(DataFileInUse().file->tables[1].renumberingTo, kNoAddress);
+    EXPECT_TRUE(RecordsOf(1) == before);
     CloseAndEmptyFolder();
   }
 }

@@ -2,6 +2,7 @@
 // field's blob and from the clipboard: what comes back is the chart that was saved.
 
 #include <cstring>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,18 @@ class ChartRoundTrip : public testing::TestWithParam<int32_t> {
     const ChartArea* in = chart.Area(id);
     if (!in || in->objects.size() != 1) return nullptr;
     return ChartOf(*in->objects.front());
+  }
+  // Saves the chart of `from` into the document at `path` and opens that in a new area: the new
+  // area, or nothing when either command failed.
+  std::optional<ObjectId> SaveAndOpenAgain(ObjectId from, const std::string& path) {
+    chart.Command(kSaveChartDocumentSelector, {int32_t(from), path, std::string(), int16_t(0)});
+    EXPECT_EQ(chart.LastError(), 0);
+    if (chart.LastError() != 0) return std::nullopt;
+    const ObjectId back = chart.NewArea();
+    chart.Command(kOpenChartDocumentSelector, {int32_t(back), path, int16_t(0)});
+    EXPECT_EQ(chart.LastError(), 0);
+    if (chart.LastError() != 0) return std::nullopt;
+    return back;
   }
   void ExpectSameChart(ObjectId id, bool placed) {
     const ChartRecord* back = OnlyChart(id);
@@ -194,18 +207,15 @@ TEST_F(ChartRoundTrip, AChartTitledByCommandIsReopenedWhereItStood) {
       ASSERT_EQ(chart.LastError(), 0);
       const std::vector<Rect> titled = PartRects(*ChartOf(*made));
 
-      chart.Command(kSaveChartDocumentSelector, {int32_t(from), path, std::string(), int16_t(0)});
-      ASSERT_EQ(chart.LastError(), 0);
-      const ObjectId back = chart.NewArea();
-      chart.Command(kOpenChartDocumentSelector, {int32_t(back), path, int16_t(0)});
-      ASSERT_EQ(chart.LastError(), 0);
-      const ChartRecord* reopened = OnlyChart(back);
+      const std::optional<ObjectId> back = SaveAndOpenAgain(from, path);
+      ASSERT_TRUE(back);
+      const ChartRecord* reopened = OnlyChart(*back);
       ASSERT_NE(reopened, nullptr);
       EXPECT_EQ(PartRects(*reopened), titled);
       // Drawn again, it does not move either.
-      ChartCommandArguments picture{{int32_t(back), int32_t(-3)}};
+      ChartCommandArguments picture{{int32_t(*back), int32_t(-3)}};
       chart.Command(kObjectsPictureSelector, picture);
-      EXPECT_EQ(PartRects(*OnlyChart(back)), titled);
+      EXPECT_EQ(PartRects(*OnlyChart(*back)), titled);
     }
   }
 }
@@ -261,12 +271,9 @@ TEST_F(ChartRoundTrip, APieWithAWiderPenIsReopenedWhereItStood) {
     ASSERT_EQ(chart.LastError(), 0);
     const std::vector<Rect> widened = PartRects(*ChartOf(*made));
 
-    chart.Command(kSaveChartDocumentSelector, {int32_t(from), path, std::string(), int16_t(0)});
-    ASSERT_EQ(chart.LastError(), 0);
-    const ObjectId back = chart.NewArea();
-    chart.Command(kOpenChartDocumentSelector, {int32_t(back), path, int16_t(0)});
-    ASSERT_EQ(chart.LastError(), 0);
-    const ChartRecord* reopened = OnlyChart(back);
+    const std::optional<ObjectId> back = SaveAndOpenAgain(from, path);
+    ASSERT_TRUE(back);
+    const ChartRecord* reopened = OnlyChart(*back);
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(PartRects(*reopened), widened);
   }
