@@ -564,6 +564,23 @@ PROCESS_TEST(FormDialogTest, PagesKeepTheirValuesAndTheirButtonsFollow) {
   EXPECT_EQ(dialog->window->controls.size(), 2u) << "only the window's own scroll bars";
 }
 
+// A control whose variable was given a text while its page was away is a number again, 0, when
+// the page comes back; one that holds a number keeps it.
+PROCESS_TEST(FormDialogTest, APageThatComesBackMakesItsControlsNumbersAgain) {
+  FormDialog dialog;
+  OpenDialog(dialog, "TestPages");
+  script.Click("cKeep").Click("bNext").Do([&] { SetDialogText(dialog, "cKeep", "on"); });
+  script.Click("bBack").Do([&] {
+    const TypedValue value = GetDialogArray(dialog, "cKeep");
+    EXPECT_TRUE(value.IsNumber());
+    EXPECT_EQ(ValueAsLong(value), 0);
+    SetDialogLong(dialog, "cKeep", 1);
+  });
+  script.Click("bNext").Click("bBack").Click("bOK");
+  EXPECT_TRUE(RunDialogToEnd(dialog).Accepted());
+  EXPECT_EQ(GetDialogLong(dialog, "cKeep"), 1);
+}
+
 PROCESS_TEST(FormDialogTest, ALongTitleWidensItsButtonToTheLeft) {
   FormDialog dialog;
   SetDialogButtonTitles(dialog, "Rebuild the data file", "");
