@@ -413,10 +413,12 @@ PROCESS_TEST(PrintJobTest, HooksFollowTheJobInPlaceOfTheProgressDialogAndMayStop
   std::string typed;
   bool progressShown = false;
   bool portAtStart = true;
+  std::optional<FontSpec> idleText;  // what the hooks draw in while the driver works
   SetPrintCallback(
       [&](PrintHookCall& call) {
         seen.push_back(call.event.what);
         if (call.event.what == kPrintJobStarts) portAtStart = call.port != nullptr;
+        if (call.event.what == kUpdateEvent) idleText = TbxGetPort()->text;
         if (call.event.IsKey()) typed += char(call.event.message & 0xFF);
         if (call.event.what == kUpdateEvent && call.event.window) {
           TbxBeginUpdate(call.event.window);
@@ -449,6 +451,7 @@ PROCESS_TEST(PrintJobTest, HooksFollowTheJobInPlaceOfTheProgressDialogAndMayStop
   EXPECT_EQ(seen.back(), kPrintJobEnds);
   EXPECT_THAT(seen, testing::Contains(kUpdateEvent));
   EXPECT_FALSE(portAtStart);
+  EXPECT_EQ(idleText, (FontSpec{.font = kApplicationFont, .size = 12, .face = kFacePlain}));
   EXPECT_EQ(typed, "k");
   EXPECT_THAT(gHelpChoices, testing::ElementsAre(MenuChoice{kHelpMenuId, 2}));
   EXPECT_FALSE(progressShown);
