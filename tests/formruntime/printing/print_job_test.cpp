@@ -125,6 +125,26 @@ PROCESS_TEST(PrintJobTest, ThreeFormPagesBecomeAPdfOfThreePagesAsTheScreenShowsT
   }
 }
 
+// Ending a page that is not open, with no job or twice over, changes nothing: the job has the
+// pages that were begun, and no error.
+PROCESS_TEST(PrintJobTest, EndingAPageThatIsNotOpenChangesNothing) {
+  EndPreviewPage();
+  EXPECT_EQ(PrintJobError(), kPrintNoError);
+  const fs::path pdf = folder / "ended.pdf";
+  PrintRecord record;
+  ASSERT_TRUE(AskForJob(record, pdf));
+  for (int page = 0; page < 2; ++page) {
+    ASSERT_NE(BeginPrintPageForForm(record), nullptr);
+    TbxPaintRect(Rect::FromSize({72, 72}, 72, 72));
+    EndPreviewPage();
+    EndPreviewPage();
+  }
+  EndPrintJob();
+  EndPreviewPage();
+  EXPECT_EQ(PrintJobError(), kPrintNoError);
+  EXPECT_EQ(InkOfPages(pdf).size(), 2u);
+}
+
 // The bounds of the ink of a page as the driver keeps it.
 Rect InkOfPage(const Bytes& page, const Rect& frame) {
   const std::unique_ptr<GWorld> canvas = TbxNewGWorld(frame);
