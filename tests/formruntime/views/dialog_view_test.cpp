@@ -599,6 +599,27 @@ TEST_F(DialogViewTest, FlatCallsNumberNewItemsAfterTheLoadedOnes) {
   EXPECT_EQ(GetViewResult(*view), ViewResult::kAccepted);
 }
 
+// An item is redrawn over its outline when it has a frame, or a focus ring that it may show;
+// otherwise over its own rectangle.
+TEST_F(DialogViewTest, AnItemDrawsOverItsOutlineOnlyWithAFrameOrAFocusRing) {
+  PutForm();
+  ASSERT_EQ(Attach(), kNoErr);
+  const int field = NewViewEditText(*view, {150, 20, 170, 140}, true, nullptr);
+  const int plain = NewViewPushButton(*view, {130, 200, 146, 290}, true, "Plain", nullptr);
+  const int framed = NewViewPushButton(*view, {150, 200, 166, 290}, true, "Framed", nullptr);
+  for (const int item : {field, plain}) SetViewItemFrameStyle(*view, item, FrameStyle::kNone);
+  SetViewItemFrameStyle(*view, framed, FrameStyle::kThreeD);
+  const struct {
+    int item;
+    bool outlined;
+  } cases[] = {{field, true}, {plain, false}, {framed, true}};
+  for (const auto& each : cases) {
+    const DialogItem& item = *view->GetDialogItem(each.item);
+    EXPECT_EQ(item.GetDrawRect(), each.outlined ? item.GetBoundsRect() : item.GetRectPointer())
+        << each.item;
+  }
+}
+
 // The rest of the flat calls, each against what it reaches: the view's loop and its edit commands,
 // the items' controls, scroll bars, frames, clicks and updates, the cursor, and the view's end.
 TEST_F(DialogViewTest, FlatCallsRunTheViewAndReachItsItems) {
