@@ -1072,6 +1072,9 @@ TEST(DialogItemListTest, DamagedStreamsLeaveTheListEmpty) {
   HandleStream huge(stream({static_cast<uint32_t>(-1), 0x7fffffff}));
   EXPECT_NE(list.ReadFromStream(huge), kNoErr);
   EXPECT_EQ(list.GetCount(), 0);
+  HandleStream cut(stream({static_cast<uint32_t>(-1)}));  // ends before its count
+  EXPECT_NE(list.ReadFromStream(cut), kNoErr);
+  EXPECT_EQ(list.GetCount(), 0);
   HandleStream empty(stream({static_cast<uint32_t>(-1), 0}));
   EXPECT_EQ(list.ReadFromStream(empty), kNoErr);
 
