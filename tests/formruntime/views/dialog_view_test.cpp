@@ -620,6 +620,24 @@ TEST_F(DialogViewTest, AnItemDrawsOverItsOutlineOnlyWithAFrameOrAFocusRing) {
   }
 }
 
+// The cursor is the view's to set only while its window is in front: away from its items it is
+// then the arrow, and behind another window it is left as it was.
+TEST_F(DialogViewTest, TheCursorIsSetOnlyWhileTheViewsWindowIsInFront) {
+  PutForm();
+  ASSERT_EQ(Attach(), kNoErr);
+  constexpr Point kAwayFromItems{250, 100};
+  const Cursor text{.shape = CursorShape::kIBeam};
+  Window* front = TbxNewWindow({.bounds = Rect::FromSize({600, 100}, 100, 100)});
+  TbxSetCursor(text);
+  view->AdjustCursor(kAwayFromItems, 0);
+  EXPECT_EQ(user.Desktop().cursor, text);
+  TbxCloseWindow(front);
+  TbxSelectWindow(window);
+  ASSERT_EQ(TbxFrontWindow(), window);
+  view->AdjustCursor(kAwayFromItems, 0);
+  EXPECT_EQ(user.Desktop().cursor, kArrowCursor);
+}
+
 // The rest of the flat calls, each against what it reaches: the view's loop and its edit commands,
 // the items' controls, scroll bars, frames, clicks and updates, the cursor, and the view's end.
 TEST_F(DialogViewTest, FlatCallsRunTheViewAndReachItsItems) {
