@@ -1,6 +1,7 @@
 // Dialog views built from item lists, driven by the scripted user.
 
 #include "formruntime/views/dialog_view.h"
+#include "formruntime/views/item_style.h"
 
 #include <set>
 
@@ -636,6 +637,35 @@ TEST_F(DialogViewTest, TheCursorIsSetOnlyWhileTheViewsWindowIsInFront) {
   ASSERT_EQ(TbxFrontWindow(), window);
   view->AdjustCursor(kAwayFromItems, 0);
   EXPECT_EQ(user.Desktop().cursor, kArrowCursor);
+}
+
+// The style record is read field by field from its 22 bytes in either byte order, the byte after
+// the face unused; a font or size of -1 is the default; a record one byte short is no style.
+TEST(ItemStyleTest, TheStyleRecordIsReadFromFixedBytesInEitherOrder) {
+  const Bytes big = {0x00, 0x15, 0xFF, 0xFF, 0x05, 0xEE, 0xFF, 0xFE, 0x00, 0x03, 0x00,
+                     0x01, 0x80, 0x00, 0x7F, 0xFF, 0x00, 0x07, 0xFF, 0xF9, 0x12, 0x34};
+  Bytes little = big;
+  for (size_t at = 0; at < little.size(); at += 2) {
+    if (at != 4) std::swap(little[at], little[at + 1]);
+  }
+  for (const auto& [bytes, order] :
+       {std::pair{big, ByteOrder::kBig}, {little, ByteOrder::kLittle}}) {
+    const std::optional<ItemStyle> style = DecodeItemStyle(bytes, order);
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->font, 21);
+    EXPECT_EQ(style->textSize, DefaultItemStyle().textSize);
+    EXPECT_EQ(style->face, 5);
+    EXPECT_EQ(style->longA, -2);
+    EXPECT_EQ(style->wordA, 3);
+    EXPECT_TRUE(style->wordAPositive);
+    EXPECT_EQ(style->justification, 1);
+    EXPECT_EQ(style->longB, -32768);
+    EXPECT_EQ(style->longC, 32767);
+    EXPECT_EQ(style->wordB, 7);
+    EXPECT_EQ(style->wordC, -7);
+    EXPECT_EQ(style->userWord, 0x1234);
+    EXPECT_FALSE(DecodeItemStyle(ByteSpan(bytes).first(kItemStyleSize - 1), order));
+  }
 }
 
 // The rest of the flat calls, each against what it reaches: the view's loop and its edit commands,
