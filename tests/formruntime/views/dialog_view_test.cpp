@@ -1,7 +1,6 @@
 // Dialog views built from item lists, driven by the scripted user.
 
 #include "formruntime/views/dialog_view.h"
-#include "formruntime/views/item_style.h"
 
 #include <set>
 
@@ -13,6 +12,7 @@
 #include "formruntime/views/edit_text_item.h"
 #include "formruntime/views/flat_view.h"
 #include "formruntime/views/icon_item.h"
+#include "formruntime/views/item_style.h"
 #include "formruntime/views/list_box_item.h"
 #include "formruntime/views/list_definitions.h"
 #include "formruntime/views/list_item_base.h"
