@@ -15,11 +15,13 @@
 #include "chartengine/editing/chart_editing.h"
 #include "chartengine/kinds2d/xy_chart.h"
 #include "chartengine/kinds3d/tails_3d.h"
+#include "chartengine/scales/label_texts.h"
 #include "platform/files/files.h"
 #include "platform/files/paths.h"
 #include "platform/graphics/shapes.h"
 #include "platform/ui/events.h"
 #include "platform/ui/windows.h"
+#include "support/chart/format_names.h"
 #include "support/chart/stand_in_kind.h"
 #include "support/chart/started_chart.h"
 #include "support/screenshot.h"
@@ -919,6 +921,40 @@ TEST_F(ChartDialogs, ConfirmedTextDialogsStoreTheirChoices) {
 
 namespace zq {
 namespace {
+
+// A list of formats opens on the chart's own format, or on its first line, no format, when the
+// chart has none; the line chosen in an XY chart's list of X formats names its X format.
+TEST_F(ChartDialogs, FormatListsOpenOnTheChartsFormatAndTheXListChoosesTheXFormat) {
+  const test::TempFolder folder;
+  const ScopedDefaultVolume defaultVolume{*TbxOpenVolume(folder.Path())};
+  ASSERT_EQ(TbxCreateResFile("host.rsr"), kNoErr);
+  const struct HostFile {
+    ~HostFile() { IgnoreError(TbxCloseResFile(ref)); }
+    ResFileRef ref;
+  } host{TbxOpenResFile("host.rsr")};
+  ASSERT_EQ(test::PutValueFormatNames(host.ref), kNoErr);
+  RegisterChartKinds();
+  const std::vector<std::string> any{ChartTestHost::kAnyItems};
+  DrawObject& object = NewChart(kChartXY);
+  const ChartRecord& record = *ChartOf(object);
+  const std::string second = TbxGetIndString(kValueFormatNames, 2).ToString();
+  ASSERT_FALSE(second.empty());
+  chart.host.ExpectDialog("ct_TipsXY", any,
+                          {ChartTestHost::Set("vXFormat", 3), ChartTestHost::Hit("vXFormat"),
+                           ChartTestHost::Ok()});
+  OpenTipsDialog(Area(), object);
+  EXPECT_EQ(chart.host.LastDialogItems().at("vFormat").value, 1) << "no format";
+  EXPECT_EQ(chart.host.LastDialogItems().at("vXName").text, second);
+  std::string stored;
+  GetValueFormatText(record.tips.xFormat, stored);
+  EXPECT_EQ(stored, second);
+
+  chart.host.ExpectDialog("ct_TipsXY", any, {ChartTestHost::Cancel()});
+  OpenTipsDialog(Area(), object);
+  EXPECT_EQ(chart.host.LastDialogItems().at("vXFormat").value, 3) << "the X format's line";
+  EXPECT_EQ(chart.host.LastDialogItems().at("vFormat").value, 1);
+  EXPECT_TRUE(chart.host.DialogsDone());
+}
 
 // A pop-up value past the pop-up's items, confirmed, leaves its field as it was.
 TEST_F(ChartDialogs, APopupValuePastItsItemsLeavesItsField) {
