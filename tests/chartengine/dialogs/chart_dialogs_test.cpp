@@ -956,6 +956,42 @@ TEST_F(ChartDialogs, FormatListsOpenOnTheChartsFormatAndTheXListChoosesTheXForma
   EXPECT_TRUE(chart.host.DialogsDone());
 }
 
+// The depth typed into the dialog is stored as the shadow's offsets, cut to what 16 bits hold.
+TEST_F(ChartDialogs, ATypedDepthIsCutToSixteenBits) {
+  DrawObject& object = NewChart(kChartColumn);
+  const Chart2DPart& part = std::get<Chart2DPart>(ChartOf(object)->part);
+  struct Case {
+    double typed;
+    int16_t stored;
+  } const cases[] = {{32767, 32767}, {32768, 32767}, {40000.5, 32767},
+                     {-32768, -32768}, {-32769, -32768}, {-12, -12}};
+  for (const Case& c : cases) {
+    chart.host.ExpectDialog("ct_Depth", {ChartTestHost::kAnyItems},
+                            {ChartTestHost::SetReal("vHoriz", c.typed),
+                             ChartTestHost::SetReal("vVert", c.typed), ChartTestHost::Ok()});
+    Open3DViewOrDepthDialog(Area(), object);
+    EXPECT_EQ(part.shadowH, c.stored) << c.typed;
+    EXPECT_EQ(part.shadowV, c.stored) << c.typed;
+  }
+  EXPECT_TRUE(chart.host.DialogsDone());
+}
+
+// Each of the three displays and the three triggers of a 2D chart's value tips is stored from
+// its line of the pop-up.
+TEST_F(ChartDialogs, EachValueTipDisplayAndTriggerIsStoredFromItsLine) {
+  DrawObject& object = NewChart(kChartColumn);
+  const ChartRecord& record = *ChartOf(object);
+  for (const int32_t line : {3, 1, 2, 3}) {
+    chart.host.ExpectDialog("ct_Tips", {ChartTestHost::kAnyItems},
+                            {ChartTestHost::Set("vDisplay", line), ChartTestHost::Set("vMode", line),
+                             ChartTestHost::Ok()});
+    OpenTipsDialog(Area(), object);
+    EXPECT_EQ(record.tips.display, line - 1) << line;
+    EXPECT_EQ(record.tips.trigger, line - 1) << line;
+  }
+  EXPECT_TRUE(chart.host.DialogsDone());
+}
+
 // A pop-up value past the pop-up's items, confirmed, leaves its field as it was.
 TEST_F(ChartDialogs, APopupValuePastItsItemsLeavesItsField) {
   const std::vector<std::string> any{ChartTestHost::kAnyItems};
