@@ -115,6 +115,23 @@ TEST(ChartDrawing, PlotBackgroundFrameAndShadow) {
   EXPECT_FALSE(TbxGetClip().Contains({5, 5}));
 }
 
+// The plot's frame is drawn with its own pen, in its colour and at its width.
+TEST(ChartDrawing, ThePlotFrameIsDrawnWithItsOwnPen) {
+  const TestCanvas canvas(120, 100);
+  ChartArea area;
+  ChartRecord chart;
+  chart.plot = {10, 10, 60, 80};
+  std::get<Chart2DPart>(chart.part).plotFrame = RedPen(3072);
+  chart.axisMinimum = 0;
+  chart.axisMaximum = 10;
+  chart.pixelsPerUnit = 2.5;
+  DrawPlotFrame(area, false, chart);
+  int red = 0;
+  for (int v = 25; v < 45; ++v) red += canvas.At(40, v) == kRedPixel;
+  EXPECT_EQ(red, 3) << "the frame's top, three pixels of red";
+  EXPECT_EQ(TbxGetPort()->pen.size, (Point{1, 1})) << "the pen is put back";
+}
+
 TEST(ChartDrawing, LabelWidthsKeptAFontAtATimeMatchThePortsMeasure) {
   const TestCanvas canvas(10, 10);
   const std::string texts[] = {"Q1", "1,234.50", "Apples & Pears", "WWWiii", "\xA5\xD0"};
