@@ -98,6 +98,9 @@ TEST_F(TextEditTest, TheWordBreakRoutineDecidesWhatAWordIs) {
     TbxTESetSelect(0, 0, edit.get());
     TbxTEKey(kRightArrowKey, edit.get(), kCommandKey);
     EXPECT_EQ(WithSelection(*edit), dollars ? "sum$total[] rest" : "sum[]$total rest");
+    TbxTESetSelect(10, 10, edit.get());
+    TbxTEKey(kRightArrowKey, edit.get(), kCommandKey);
+    EXPECT_EQ(WithSelection(*edit), "sum$total rest[]") << "the last word ends at the text's end";
   }
   TbxSetWordBreak(nullptr);
 }
