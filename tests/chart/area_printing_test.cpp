@@ -7,11 +7,11 @@
 #include "platform/printing/print_driver.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/windows.h"
+#include "support/chart/chart_test_host.h"
 #include "support/screenshot.h"
 #include "support/scripted_user.h"
-#include "support/tool_resources.h"
-#include "support/chart/chart_test_host.h"
 #include "support/temp_folder.h"
+#include "support/tool_resources.h"
 
 namespace zq {
 namespace {
@@ -28,7 +28,8 @@ struct SixPages {
     for (const int page : filled) {
       const int32_t left = area.settings.documentRect.left + ((page - 1) % 3) * kPage + 40 * 1024;
       const int32_t top = area.settings.documentRect.top - ((page - 1) / 3) * kPage - 40 * 1024;
-      area.objects.push_back(NewShapeObjectRecord({top, left, top - 20 * 1024, left + 20 * 1024}, 0));
+      area.objects.push_back(
+          NewShapeObjectRecord({top, left, top - 20 * 1024, left + 20 * 1024}, 0));
     }
   }
   void Ask(int16_t first, int16_t last, SpoolKind spool = SpoolKind::kSpooled, int16_t copies = 1) {
@@ -162,7 +163,8 @@ TEST(AreaPrinting, TwoHundredPagesSpoolAs128And72) {
   EXPECT_EQ(PrintedPages().size(), 200u);
 }
 
-// The progress dialog names the record that prints, and its Stop button stops the job.
+// The progress dialog names the record that prints, and its Stop button stops the job; without
+// the flag no dialog shows, though the dialog's resource is there.
 TEST(AreaPrinting, TheProgressDialogFollowsTheRecordsAndStopsTheJob) {
   const test::ToolResources resources;
   test::ScriptedUser user{{640, 480}};
@@ -170,6 +172,13 @@ TEST(AreaPrinting, TheProgressDialogFollowsTheRecordsAndStopsTheJob) {
   six.Ask(1, 6);
   six.area.name = "Sales";
   six.host.tables.push_back({.name = "People", .records = 10, .current = 1});
+  int windowsSeen = 0;
+  six.host.afterCall = [&](int16_t, HostCallBlock&) { windowsSeen += TbxFrontWindow() != nullptr; };
+  EXPECT_EQ(PrintArea(six.area, false, 1, PrintDestination{.file = six.folder / "quiet.pdf"}),
+            kNoErr);
+  EXPECT_EQ(PrintedPages().size(), 10u);
+  EXPECT_EQ(windowsSeen, 0) << "no progress dialog unless asked for";
+
   std::string shown, title;
   // Moving on to the third record: the dialog still says the second, and the user stops.
   six.host.afterCall = [&](int16_t selector, HostCallBlock&) {
