@@ -11,6 +11,7 @@
 #include "chart/module/module_resources.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/selection.h"
+#include "chart/objects/undo.h"
 #include "chart/view/coordinates.h"
 #include "platform/files/paths.h"
 #include "platform/graphics/picture.h"
@@ -302,8 +303,16 @@ TEST_F(ChartFileMenu, TheMenusOpenAndInsertAChosenDocumentAndAFailedSaveSaysSo) 
   EXPECT_EQ(AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0})), kNoErr);
   ASSERT_EQ(SaveDocumentToFile(*area, VolumeRef::kDefault, "Two.ZCT"), kNoErr);
   area->objects.resize(1);
+  // The dialog shows the chart documents first, and all files besides.
+  std::vector<std::string> types;
+  user.WaitUntil([] { return TbxFrontWindow() != nullptr; }, "the open dialog").Do([&] {
+    for (const auto& control : TbxFrontWindow()->controls) {
+      if (control->title.find("(*.") != std::string::npos) types.push_back(control->title);
+    }
+  });
   user.ChooseFile(folder / "Two.ZCT");
   DoFileMenuCommand(*area, kFileInsertItem);
+  EXPECT_EQ(types, std::vector<std::string>{"Chart document (*.ZCT)"});
   EXPECT_EQ(area->objects.size(), 3u);
   area->modified = false;
   user.ChooseFile(folder / "Two.ZCT");
@@ -312,9 +321,13 @@ TEST_F(ChartFileMenu, TheMenusOpenAndInsertAChosenDocumentAndAFailedSaveSaysSo) 
   EXPECT_EQ(area->objects.size(), 2u);
   EXPECT_TRUE(chart.host.alerts.empty());
 
+  // Saving ends the undo record: a removal saved cannot be undone.
+  RemoveObjectsWithUndo(*area, {area->objects.back().get()}, UndoKind::kObjectsCleared);
   user.Type("Sales\n");
   DoFileMenuCommand(*area, kFileSaveAsItem);
   ASSERT_TRUE(area->hasDocumentFile);
+  EXPECT_FALSE(UndoLastAction(*area));
+  EXPECT_EQ(area->objects.size(), 1u);
   const Bytes saved = Read(folder / "Sales.ZCT");
   EXPECT_EQ(AddObjectToArea(*area, NewLineObject({0, 0}, {5 * kPixel, 0})), kNoErr);
   area->modified = true;
