@@ -326,8 +326,10 @@ TEST(ChartEditor, AKeyResizeNeverTakesTheLastPixelOfASide) {
     int width, height;  // pixels
     bool narrows;
   };
-  const Case cases[] = {{kLeftArrowKey, 2, 10, true}, {kLeftArrowKey, 1, 10, false},
-                        {kUpArrowKey, 10, 2, true}, {kUpArrowKey, 10, 1, false}};
+  const Case cases[] = {{kLeftArrowKey, 2, 10, true},
+                        {kLeftArrowKey, 1, 10, false},
+                        {kUpArrowKey, 10, 2, true},
+                        {kUpArrowKey, 10, 1, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.key) << " " << c.width << " x " << c.height);
     EditorScene scene;
@@ -449,7 +451,9 @@ TEST(ChartEditor, LineEndsAndCornersAreUndoneAndRedone) {
        [&] { EXPECT_EQ(DispatchMenuCommand(area, kLineEndsMenu, 4), 0); },
        [](const DrawObject& object) { return int32_t(std::get<LineData>(object.data).arrows); }},
       {"the rectangle's corners",
-       [&] { return scene.AddRect({o.v + 20, o.h + 20, o.v + 60, o.h + 80}, true); },
+       [&] {
+         return scene.AddRect({o.v + 20, o.h + 20, o.v + 60, o.h + 80}, true);
+       },
        [&] { SetSelectionCornerRadius(area, 8 * kDocUnitsPerPixel); },
        [](const DrawObject& object) { return std::get<RectangleData>(object.data).corner; }},
   };
@@ -1290,8 +1294,8 @@ TEST(ChartEditorMore, AClickWithinThreePixelsOfTheFirstPointClosesThePolygon) {
     Point last;  // from the first point
     bool closes;
   };
-  for (const Case& c : {Case{{3, 3}, true}, Case{{-3, 0}, true}, Case{{4, 0}, false},
-                        Case{{0, -4}, false}}) {
+  for (const Case& c :
+       {Case{{3, 3}, true}, Case{{-3, 0}, true}, Case{{4, 0}, false}, Case{{0, -4}, false}}) {
     SCOPED_TRACE(testing::Message() << c.last.h << ", " << c.last.v);
     EditorScene scene;
     ChartArea& area = *scene.area;
@@ -1611,6 +1615,11 @@ TEST(ChartEditorMore, ALineEndIsDraggedKeepsAPixelAndUndoes) {
   RebuildSelection(area);
   scene.Send({kChartUpdate, 0});
   auto& line = std::get<LineData>(object.data);
+
+  // A click on the end's handle, beside its centre, does not move it.
+  scene.Click(o + Point{122, 42});
+  EXPECT_EQ(line.end, end);
+  EXPECT_NE(area.undo.kind, UndoKind::kObjectReshaped);
 
   scene.Drag(o + Point{120, 40}, o + Point{120, 90});
   EXPECT_EQ(line.start, start) << "the other end stays";
@@ -3203,7 +3212,8 @@ TEST(ChartEditorTracking, TheMarqueeMarchesThroughItsEightPatternsWhileTheMouseR
         .Release();
     scene.Run();
     std::vector<int> expected;
-    for (size_t step = 0; step < kStepsWatched; ++step) expected.push_back(patternRow(step, from.v));
+    for (size_t step = 0; step < kStepsWatched; ++step)
+      expected.push_back(patternRow(step, from.v));
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(topEdge(), background) << "erased at the end";
   }
