@@ -183,7 +183,8 @@ TEST_F(ChartFileMenu, NewEmptiesTheAreaFromTheTemplateAfterTheQuestion) {
   EXPECT_EQ(area->objects.size(), 1u);
   EXPECT_TRUE(area->modified);
 
-  chart.host.ExpectDialog("ct_SaveChanges", items, {Host::Hit("vDiscard")});
+  // A click on the message leaves the question open.
+  chart.host.ExpectDialog("ct_SaveChanges", items, {Host::Hit("vMessage"), Host::Hit("vDiscard")});
   DoFileMenuCommand(*area, kFileNewItem);
   EXPECT_EQ(area->objects.size(), gChart->templateArea->objects.size());
   EXPECT_FALSE(area->modified);
