@@ -699,11 +699,19 @@ TEST(ChartEditor, GroupingArrangingAndAttributesUndoAndRedo) {
   DoEditMenuItem(area, kEditUndoItem);
   EXPECT_EQ(ids(), (Ids{1, 4, 2, 3}));
 
-  // A line width from the menu, on both selected shapes, undone and redone.
+  // A line width from the menu, on both selected shapes, undone and redone. The active area's
+  // menu moves its mark from the old width to the new.
+  const ScopedValue<ChartModuleGlobals*> current(gChart, scene.chart.globals.get());
+  const ScopedValue<ChartArea*> active(gChart->activeArea, &area);
+  UpdateAreaMenus(area);
+  const Menu* widths = gChart->menus[kLineWidthMenu];
+  EXPECT_NE(TbxGetItemMark(widths, 1), 0);
   EXPECT_EQ(DispatchMenuCommand(area, kLineWidthMenu, 3), 0);
   EXPECT_EQ(std::get<RectangleData>(shapes[1]->data).pen.width, 2048);
   EXPECT_EQ(std::get<RectangleData>(shapes[2]->data).pen.width, 2048);
   EXPECT_EQ(AreaMenuChecks(area, kLineWidthMenu), 3u) << "the menu marks the new width";
+  EXPECT_NE(TbxGetItemMark(widths, 3), 0);
+  EXPECT_EQ(TbxGetItemMark(widths, 1), 0) << "the old width is unmarked";
   DoEditMenuItem(area, kEditUndoItem);
   EXPECT_EQ(std::get<RectangleData>(shapes[1]->data).pen.width, 256);
   EXPECT_EQ(std::get<RectangleData>(shapes[0]->data).pen.width, 256) << "not selected";
