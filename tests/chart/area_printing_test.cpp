@@ -131,36 +131,42 @@ TEST(AreaPrinting, AHostThatCannotPrintPrintsNothing) {
   EXPECT_EQ(six.host.Count(-105), 0);
 }
 
-// 200 pages go to the printer as two spool files: the first print document closes after 128.
-// Pages of 20 points keep the rendering quick.
-TEST(AreaPrinting, TwoHundredPagesSpoolAs128And72) {
+// A print document holds at most 128 pages: 128 pages spool as one file, 129 as two, 200 as 128
+// and 72. Pages of 20 points keep the rendering quick.
+TEST(AreaPrinting, PagesSpoolInFilesOfAtMost128) {
   constexpr int kPoints = 20;
   constexpr int32_t kSmallPage = kPoints * kDocUnitsPerPixel;
-  SixPages one(std::vector<int>{});
-  ChartArea& area = one.area;
-  area.settings.pageWidth = area.settings.pageHeight = kSmallPage;
-  area.settings.documentRect = {kSmallPage / 2, -100 * kSmallPage, -kSmallPage / 2,
-                                100 * kSmallPage};
-  for (int page = 0; page < 200; ++page) {
-    const int32_t left = area.settings.documentRect.left + page * kSmallPage + 5 * 1024;
-    const int32_t top = area.settings.documentRect.top - 5 * 1024;
-    area.objects.push_back(NewShapeObjectRecord({top, left, top - 5 * 1024, left + 5 * 1024}, 0));
-  }
-  PrintRecord record;
-  TbxPrintDefault(record);
-  record.paper = {-2, -2, kPoints + 2, kPoints + 2};
-  record.info.page = record.printed.page = {0, 0, kPoints, kPoints};
-  record.job.firstPage = 1;
-  record.job.lastPage = 9999;
-  const Bytes bytes = EncodePrintRecord(record, kNativeOrder);
-  ChartPrintRecord stored{};
-  std::copy(bytes.begin(), bytes.end(), stored.begin());
-  area.printRecord = stored;
-  ASSERT_EQ(ComputePageGrid(area.settings).columns, 200);
+  struct Case {
+    int pages;
+    std::vector<size_t> files;
+  };
+  for (const Case& c : {Case{128, {128}}, Case{129, {128, 1}}, Case{200, {128, 72}}}) {
+    SixPages one(std::vector<int>{});
+    ChartArea& area = one.area;
+    area.settings.pageWidth = area.settings.pageHeight = kSmallPage;
+    area.settings.documentRect = {kSmallPage / 2, -c.pages * kSmallPage / 2, -kSmallPage / 2,
+                                  c.pages * kSmallPage / 2};
+    for (int page = 0; page < c.pages; ++page) {
+      const int32_t left = area.settings.documentRect.left + page * kSmallPage + 5 * 1024;
+      const int32_t top = area.settings.documentRect.top - 5 * 1024;
+      area.objects.push_back(NewShapeObjectRecord({top, left, top - 5 * 1024, left + 5 * 1024}, 0));
+    }
+    PrintRecord record;
+    TbxPrintDefault(record);
+    record.paper = {-2, -2, kPoints + 2, kPoints + 2};
+    record.info.page = record.printed.page = {0, 0, kPoints, kPoints};
+    record.job.firstPage = 1;
+    record.job.lastPage = 9999;
+    const Bytes bytes = EncodePrintRecord(record, kNativeOrder);
+    ChartPrintRecord stored{};
+    std::copy(bytes.begin(), bytes.end(), stored.begin());
+    area.printRecord = stored;
+    ASSERT_EQ(ComputePageGrid(area.settings).columns, c.pages);
 
-  EXPECT_EQ(one.Print(), kNoErr);
-  EXPECT_EQ(PrintedSpoolFiles(), (std::vector<size_t>{128, 72}));
-  EXPECT_EQ(PrintedPages().size(), 200u);
+    EXPECT_EQ(one.Print(), kNoErr) << c.pages;
+    EXPECT_EQ(PrintedSpoolFiles(), c.files) << c.pages;
+    EXPECT_EQ(PrintedPages().size(), size_t(c.pages));
+  }
 }
 
 // The progress dialog names the record that prints, and its Stop button stops the job; without
