@@ -25,6 +25,7 @@
 #include "chart/objects/chart_calls.h"
 #include "chart/objects/chart_objects.h"
 #include "chart/objects/hit_testing.h"
+#include "chart/objects/object_drawing.h"
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
 #include "chart/text/text_objects.h"
@@ -1643,6 +1644,25 @@ TEST(ChartEditorMore, ALineEndIsDraggedKeepsAPixelAndUndoes) {
   scene.Drag(o + Point{120, 90}, o + Point{20, 40});
   EXPECT_EQ(std::max(std::abs(line.end.h - line.start.h), std::abs(line.end.v - line.start.v)),
             kDocUnitsPerPixel);
+}
+
+// A larger size set on a selected text (as the size dialog sets it) makes the text reach beyond its
+// old place: the old place and the new are both to be redrawn.
+TEST(ChartEditorMore, ALargerTextRedrawsWhereItNowReaches) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  DrawObject& text = scene.AddText("Sales", true);
+  const Rect before = GetObjectScreenRect(area, text);
+  static Region invalid;
+  invalid = Region();
+  const ScopedValue recorded(
+      gTraps.invalRect, +[](const Rect& rect) { invalid = invalid.Union(Region(rect)); });
+
+  const ScopedPort port(TbxFrontWindow());
+  SetSelectionFontSize(area, 48);
+  const Rect after = GetObjectScreenRect(area, text);
+  ASSERT_GT(after.Height(), before.Height());
+  for (const Rect& place : {before, after}) EXPECT_EQ(invalid.Intersection(place), Region(place));
 }
 
 TEST(ChartEditorLinks, PublishingAndWithdrawingTellTheHostInOrder) {
