@@ -1646,6 +1646,32 @@ TEST(ChartEditorMore, ALineEndIsDraggedKeepsAPixelAndUndoes) {
             kDocUnitsPerPixel);
 }
 
+// A line end dragged further from the other end than the largest extent that a drag follows stops
+// at the last place within it that the mouse passed.
+TEST(ChartEditorMore, ALineEndDraggedBeyondTheLargestExtentStays) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  area.settings.autoScroll = false;
+  SetAreaZoom(area, kFixedOne / 32);
+  const Point o = area.viewRect.TopLeft();
+  const DocPoint start = ScreenToDocPoint(area, o + Point{20, 40});
+  const DocPoint end = ScreenToDocPoint(area, o + Point{30, 40});
+  ASSERT_LT(end.h - start.h, kLargestTrackedExtent);
+  ASSERT_GT(int64_t(ScreenToDocPoint(area, o + Point{300, 40}).h) - start.h, kLargestTrackedExtent);
+  EXPECT_EQ(AddObjectToArea(area, NewLineObject(start, end)), kNoErr);
+  DrawObject& object = *area.objects.back();
+  ApplyDefaultShapeAttributes(area, object);
+  object.Set(kObjectSelected, true);
+  RebuildSelection(area);
+  scene.Send({kChartUpdate, 0});
+
+  scene.Drag(o + Point{30, 40}, o + Point{300, 40});
+  const LineData& line = std::get<LineData>(object.data);
+  EXPECT_EQ(line.start, start);
+  EXPECT_GT(line.end.h, end.h);
+  EXPECT_LE(line.end.h - start.h, kLargestTrackedExtent);
+}
+
 // A larger size set on a selected text (as the size dialog sets it) makes the text reach beyond its
 // old place: the old place and the new are both to be redrawn.
 TEST(ChartEditorMore, ALargerTextRedrawsWhereItNowReaches) {
