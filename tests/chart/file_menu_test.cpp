@@ -6,6 +6,7 @@
 #include "chart/documents/document_files.h"
 #include "chart/documents/file_menu.h"
 #include "chart/documents/save_question.h"
+#include "chart/events/area_events.h"
 #include "chart/host/host_gateway.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/module_resources.h"
@@ -275,10 +276,19 @@ namespace {
 TEST_F(ChartFileMenu, ANewAreaLoadsTheDocumentNamedForIt) {
   EXPECT_EQ(AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0})), kNoErr);
   ASSERT_EQ(SaveDocumentToFile(*area, VolumeRef::kDefault, "Other_.ZCT"), kNoErr);
-  ChartArea* other = chart.Area(chart.NewArea(1, {0, 0, 200, 400}, "Other"));
+  ObjectId otherId = chart.NewArea(1, {0, 0, 200, 400}, "Other");
+  ChartArea* other = chart.Area(otherId);
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(other->objects.size(), 2u);
   EXPECT_FALSE(other->hasDocumentFile) << "the named file is read, not kept";
+  // The file changed: an update draws the area as it is, one that asks for it reads the file again.
+  EXPECT_EQ(AddObjectToArea(*area, NewLineObject({0, 0}, {20 * kPixel, 0})), kNoErr);
+  ASSERT_EQ(SaveDocumentToFile(*area, VolumeRef::kDefault, "Other_.ZCT"), kNoErr);
+  chart.Send({kChartUpdate, 0}, otherId);
+  EXPECT_EQ(other->objects.size(), 2u);
+  chart.Send({kChartUpdate, 0, kUpdateReloadingDocument, {}, 0}, otherId);
+  EXPECT_EQ(other->objects.size(), 3u);
+  area->objects.resize(2);
 
   const Bytes document = *WriteDocumentContents(*area);
   chart.host.documents["Kept_"] = std::vector<uint8_t>(document.begin(), document.end());
