@@ -218,6 +218,14 @@ TEST(ChartEntry, TellsTheEventProcedureWhatTheMaskAsksFor) {
   EXPECT_EQ(chart.Send({kChartClose}, made).message, kReplyEventProcedureCalled);
   ASSERT_EQ(chart.host.procedureCalls.size(), 1u);
   EXPECT_EQ(chart.host.procedureCalls[0], (std::vector<int32_t>{9, madeId, 2, 0, 0}));
+
+  // A procedure that the host does not have is not called.
+  chart.globals->eventProcName = "Missing";
+  chart.host.procedureCalls.clear();
+  ObjectId unheard = chart.NewArea(3);
+  EXPECT_TRUE(chart.host.procedureCalls.empty());
+  chart.Send({kChartClose}, unheard);
+  EXPECT_TRUE(chart.host.procedureCalls.empty());
 }
 
 TEST(ChartEntry, ANestedCallGivesTheOuterCallItsCurrentAreaBack) {
