@@ -402,6 +402,14 @@ TEST(FormArea, TheCursorFollowsTheTool) {
   area.settings.currentTool = kTextTool;
   scene.Send({kChartCursor, 0, 0, inside});
   EXPECT_EQ(layer::ProgramCursor(), *cross) << "no text being typed in";
+
+  // After an update the active area sets the cursor for where the mouse is.
+  area.settings.currentTool = kRectangleTool;
+  scene.user.MoveMouse(scene.Global(inside));
+  scene.Run();
+  TbxSetCursor(kArrowCursor);
+  scene.Send({kChartUpdate, 0});
+  EXPECT_EQ(layer::ProgramCursor(), *cross);
 }
 
 TEST(FormArea, APrintOnlyAreaPrintsInBandsOfItsRectangle) {
