@@ -327,6 +327,14 @@ TEST(ChartEntry, StartUpReadsTheSettingsResourcesAndRefusesAnUnknownSaveFormat) 
   const StartedChart chart;
   EXPECT_EQ(chart.globals->preferences.titleSuffix.View(), "(CT)") << "too short: the defaults";
   EXPECT_EQ(chart.globals->preferences.saveFormat, 0);
+
+  // Flags of one byte are too short too: both keep their defaults.
+  if (const RawHandle old = TbxGetResource("Tmpl"_cc, kChartSettings))
+    IgnoreError(TbxRemoveResource(old));
+  put("Tmpl"_cc, Bytes{0});
+  const StartedChart shortFlags;
+  EXPECT_TRUE(shortFlags.globals->documentsByHost);
+  EXPECT_TRUE(shortFlags.globals->hostDocumentFirst);
   EXPECT_EQ(TbxCloseResFile(file), kNoErr);
 }
 
