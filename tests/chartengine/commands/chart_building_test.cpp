@@ -7,8 +7,9 @@
 #include "chart/objects/selection.h"
 #include "chartengine/chart_values.h"
 #include "chartengine/scales/label_texts.h"
-#include "support/chart/started_chart.h"
+#include "chartengine/scales/value_scale.h"
 #include "support/chart/stand_in_kind.h"
+#include "support/chart/started_chart.h"
 
 namespace zq {
 namespace {
@@ -53,16 +54,16 @@ class ChartBuilding : public testing::Test {
 TEST_F(ChartBuilding, ArraysMakeAChartWhoseSeriesTakeTheValuesInTurn) {
   const HostArray categories = HostArray::OfTexts({"North", "South", "East"});
   const HostArray names = HostArray::OfFixedTexts(16, {"2025", "2026"});
-  const int32_t none = chart.Command(kNewChartFromArraysSelector,
-                                     {ref, 2, 2, categories, names,
-                                      HostArray::OfReals({1, 2, 3, 4, 5})});
+  const int32_t none =
+      chart.Command(kNewChartFromArraysSelector,
+                    {ref, 2, 2, categories, names, HostArray::OfReals({1, 2, 3, 4, 5})});
   EXPECT_EQ(chart.LastError(), kCmdBadValueCount);
   EXPECT_EQ(none, kNoValue);
   EXPECT_TRUE(Area().objects.empty());
 
-  const int32_t id = chart.Command(kNewChartFromArraysSelector,
-                                   {ref, 2, 2, categories, names,
-                                    HostArray::OfReals({1, 2, 3, 4, 5, 6})});
+  const int32_t id =
+      chart.Command(kNewChartFromArraysSelector,
+                    {ref, 2, 2, categories, names, HostArray::OfReals({1, 2, 3, 4, 5, 6})});
   ASSERT_EQ(chart.LastError(), 0);
   ChartRecord* made = Chart(id);
   ASSERT_NE(made, nullptr);
@@ -75,6 +76,7 @@ TEST_F(ChartBuilding, ArraysMakeAChartWhoseSeriesTakeTheValuesInTurn) {
   EXPECT_EQ(made->seriesNames.kind, kValueAlpha);
   EXPECT_EQ(made->legend.shown, 1);
   EXPECT_EQ(made->placement, 2);
+  EXPECT_EQ(made->scaleKind, kScaleLinear) << "numbers: a scale of numbers";
   // The new chart is alone in the selection, and the area reports it.
   EXPECT_EQ(CollectSelectedObjects(Area().objects).size(), 1u);
   EXPECT_TRUE(Area().modified);
@@ -93,42 +95,61 @@ TEST_F(ChartBuilding, EveryArgumentIsCheckedBeforeAnyDataIsRead) {
     int16_t error;
   };
   const Case cases[] = {
-      {"a number that is no kind", kNewChartFromFieldsSelector,
+      {"a number that is no kind",
+       kNewChartFromFieldsSelector,
        {ref, int32_t(UnusedKindNumber(ChartFamily::kTwoDimensional)), 1, int16_t(0), int16_t(1),
-        int16_t(1), HostArray::OfIntegers({2})}, kCmdBadChartKind},
-      {"kind 80 (only a change of kind takes it)", kNewChartFromFieldsSelector,
+        int16_t(1), HostArray::OfIntegers({2})},
+       kCmdBadChartKind},
+      {"kind 80 (only a change of kind takes it)",
+       kNewChartFromFieldsSelector,
        {ref, 80, 1, int16_t(0), int16_t(1), int16_t(1), HostArray::OfIntegers({2})},
        kCmdBadChartKind},
-      {"placement 0", kNewChartFromFieldsSelector,
+      {"placement 0",
+       kNewChartFromFieldsSelector,
        {ref, 2, 0, int16_t(0), int16_t(1), int16_t(1), HostArray::OfIntegers({2})},
        kCmdBadPlacement},
-      {"table 2", kNewChartFromFieldsSelector,
+      {"table 2",
+       kNewChartFromFieldsSelector,
        {ref, 2, 1, int16_t(0), int16_t(2), int16_t(1), HostArray::OfIntegers({2})},
        kCmdNoSuchTable},
-      {"a picture to label", kNewChartFromFieldsSelector,
+      {"a picture to label",
+       kNewChartFromFieldsSelector,
        {ref, 2, 1, int16_t(0), int16_t(1), int16_t(4), HostArray::OfIntegers({2})},
        kCmdNotALabelField},
-      {"no value fields", kNewChartFromFieldsSelector,
+      {"no value fields",
+       kNewChartFromFieldsSelector,
        {ref, 2, 1, int16_t(0), int16_t(1), int16_t(1), HostArray::OfIntegers({})},
        kCmdBadValueCount},
-      {"value field 0", kNewChartFromFieldsSelector,
+      {"value field 0",
+       kNewChartFromFieldsSelector,
        {ref, 2, 1, int16_t(0), int16_t(1), int16_t(1), HostArray::OfIntegers({0})},
        kCmdNoSuchField},
-      {"value field 40000 (saturated to 32767)", kNewChartFromFieldsSelector,
+      {"value field 40000 (saturated to 32767)",
+       kNewChartFromFieldsSelector,
        {ref, 2, 1, int16_t(0), int16_t(1), int16_t(1), HostArray::OfReals({40000})},
        kCmdNoSuchField},
-      {"a text as values", kNewChartFromFieldsSelector,
+      {"a text as values",
+       kNewChartFromFieldsSelector,
        {ref, 2, 1, int16_t(0), int16_t(1), int16_t(1), HostArray::OfIntegers({3})},
        kCmdNotAValueField},
-      {"texts as field numbers", kNewChartFromFieldsSelector,
-       {ref, 2, 1, int16_t(0), int16_t(1), int16_t(1), one}, kCmdBadArrays},
-      {"booleans as values", kNewChartFromArraysSelector,
-       {ref, 2, 1, three, one, HostArray::OfBooleans({true, false, true})}, kCmdBadArrays},
-      {"no categories", kNewChartFromArraysSelector,
-       {ref, 2, 1, HostArray::OfTexts({}), one, values}, kCmdTooFewCategories},
-      {"no series", kNewChartFromArraysSelector,
-       {ref, 2, 1, three, HostArray::OfTexts({}), values}, kCmdBadValueCount},
-      {"a text field as values", kNewChartFromThreeFieldsSelector,
+      {"texts as field numbers",
+       kNewChartFromFieldsSelector,
+       {ref, 2, 1, int16_t(0), int16_t(1), int16_t(1), one},
+       kCmdBadArrays},
+      {"booleans as values",
+       kNewChartFromArraysSelector,
+       {ref, 2, 1, three, one, HostArray::OfBooleans({true, false, true})},
+       kCmdBadArrays},
+      {"no categories",
+       kNewChartFromArraysSelector,
+       {ref, 2, 1, HostArray::OfTexts({}), one, values},
+       kCmdTooFewCategories},
+      {"no series",
+       kNewChartFromArraysSelector,
+       {ref, 2, 1, three, HostArray::OfTexts({}), values},
+       kCmdBadValueCount},
+      {"a text field as values",
+       kNewChartFromThreeFieldsSelector,
        {ref, 100, 1, int16_t(0), int16_t(0), int16_t(1), int16_t(1), int16_t(1), int16_t(3)},
        kCmdNotAValueField},
   };
@@ -147,20 +168,19 @@ TEST_F(ChartBuilding, EveryArgumentIsCheckedBeforeAnyDataIsRead) {
 TEST_F(ChartBuilding, MoreThan32767CategoriesOrSeriesAreRefused) {
   std::vector<double> many(32768, 1.0);
   const HostArray manyCategories = HostArray::OfReals(many);
-  EXPECT_EQ(chart.Command(kNewChartFromArraysSelector,
-                          {ref, 2, 1, manyCategories, HostArray::OfTexts({"S"}),
-                           HostArray::OfReals(many)}),
+  EXPECT_EQ(chart.Command(
+                kNewChartFromArraysSelector,
+                {ref, 2, 1, manyCategories, HostArray::OfTexts({"S"}), HostArray::OfReals(many)}),
             kNoValue);
   EXPECT_EQ(chart.LastError(), kCmdTooManyCategories);
-  EXPECT_EQ(chart.Command(kNewChartFromArraysSelector,
-                          {ref, 2, 1, HostArray::OfTexts({"A"}), manyCategories,
-                           HostArray::OfReals(many)}),
+  EXPECT_EQ(chart.Command(kNewChartFromArraysSelector, {ref, 2, 1, HostArray::OfTexts({"A"}),
+                                                        manyCategories, HostArray::OfReals(many)}),
             kNoValue);
   EXPECT_EQ(chart.LastError(), kCmdTooManySeries);
   AddTable(3);
   std::vector<int16_t> fields(32768, 2);
-  chart.Command(kNewChartFromFieldsSelector, {ref, 2, 1, int16_t(0), int16_t(1), int16_t(1),
-                                              HostArray::OfIntegers(fields)});
+  chart.Command(kNewChartFromFieldsSelector,
+                {ref, 2, 1, int16_t(0), int16_t(1), int16_t(1), HostArray::OfIntegers(fields)});
   EXPECT_EQ(chart.LastError(), kCmdTooManySeries);
 }
 
@@ -179,9 +199,8 @@ TEST(ChartBuildingHost, AnOldHostGetsNoChart) {
   const ObjectId area = chart.NewArea();
   EXPECT_EQ(chart.Command(500, {int32_t(area), int16_t(1)}), kCmdHostTooOld);
   EXPECT_EQ(chart.LastError(), 0) << "the creation dialog's command answers, it does not fail";
-  chart.Command(kNewChartFromArraysSelector,
-                {int32_t(area), 2, 1, HostArray::OfTexts({"A"}), HostArray::OfTexts({"S"}),
-                 HostArray::OfReals({1})});
+  chart.Command(kNewChartFromArraysSelector, {int32_t(area), 2, 1, HostArray::OfTexts({"A"}),
+                                              HostArray::OfTexts({"S"}), HostArray::OfReals({1})});
   EXPECT_EQ(chart.LastError(), kCmdHostTooOld);
 }
 
@@ -204,9 +223,9 @@ TEST_F(ChartBuilding, FieldsOfTheSelectionMergeEqualCategories) {
     table.fields[2].values.push_back({HostFieldType::kInteger, count});
   chart.host.tables.push_back(table);
 
-  const int32_t id = chart.Command(kNewChartFromFieldsSelector,
-                                   {ref, 2, 3, int16_t(1), int16_t(1), int16_t(1),
-                                    HostArray::OfIntegers({2, 3})});
+  const int32_t id =
+      chart.Command(kNewChartFromFieldsSelector,
+                    {ref, 2, 3, int16_t(1), int16_t(1), int16_t(1), HostArray::OfIntegers({2, 3})});
   ASSERT_EQ(chart.LastError(), 0);
   const ChartRecord& made = *Chart(id);
   EXPECT_EQ(made.categories.count, 2);
@@ -229,9 +248,9 @@ namespace {
 
 TEST_F(ChartBuilding, AChartOfATableReadsItsDataAgainWhenAsked) {
   AddRegionsAndAmounts();
-  const int32_t id = chart.Command(kNewChartFromFieldsSelector,
-                                   {ref, 2, 2, int16_t(0), int16_t(1), int16_t(1),
-                                    HostArray::OfIntegers({2})});
+  const int32_t id =
+      chart.Command(kNewChartFromFieldsSelector,
+                    {ref, 2, 2, int16_t(0), int16_t(1), int16_t(1), HostArray::OfIntegers({2})});
   ASSERT_EQ(chart.LastError(), 0);
 
   chart.host.tables[0].fields[1].values[1] = {HostFieldType::kReal, 5.0};
@@ -261,9 +280,9 @@ namespace {
 // the host cannot evaluate leaves the chart's data as it was.
 TEST_F(ChartBuilding, AFormulaSeriesIsReadAgainAndNamedByItsText) {
   AddRegionsAndAmounts();
-  const int32_t id = chart.Command(kNewChartFromFieldsSelector,
-                                   {ref, 2, 2, int16_t(0), int16_t(1), int16_t(1),
-                                    HostArray::OfIntegers({2, 2})});
+  const int32_t id =
+      chart.Command(kNewChartFromFieldsSelector,
+                    {ref, 2, 2, int16_t(0), int16_t(1), int16_t(1), HostArray::OfIntegers({2, 2})});
   ASSERT_EQ(chart.LastError(), 0);
   const std::string formula = "[Sales]Amount * 10 + [Sales]Amount * 100";
   Chart(id)->series[1] = {.sourceField = 0, .formula = Bytes(formula.begin(), formula.end())};
@@ -327,9 +346,9 @@ TEST_F(ChartBuilding, ACrossTableMergesBothWaysSumsIntoAWiderKindAndPlacesDates)
   chart.host.tables.push_back(table);
 
   // Categories A and B, series 2025 and 2026: A of 2025 sums 60000, past 16 bits.
-  const int32_t id = chart.Command(kNewChartFromThreeFieldsSelector,
-                                   {ref, 100, 1, int16_t(1), int16_t(1), int16_t(1), int16_t(1),
-                                    int16_t(2), int16_t(3)});
+  const int32_t id = chart.Command(
+      kNewChartFromThreeFieldsSelector,
+      {ref, 100, 1, int16_t(1), int16_t(1), int16_t(1), int16_t(1), int16_t(2), int16_t(3)});
   ASSERT_EQ(chart.LastError(), 0);
   const ChartRecord& merged = *Chart(id);
   EXPECT_EQ(merged.categories.count, 2);
@@ -356,13 +375,14 @@ TEST_F(ChartBuilding, ACrossTableMergesBothWaysSumsIntoAWiderKindAndPlacesDates)
   EXPECT_EQ(GetChartDataValue(false, 1, again.series[0].values), 9);
 
   // Unmerged, record i is category i of series i; a date is placed, not summed.
-  const int32_t dates = chart.Command(kNewChartFromThreeFieldsSelector,
-                                      {ref, 100, 1, int16_t(0), int16_t(0), int16_t(1),
-                                       int16_t(1), int16_t(2), int16_t(4)});
+  const int32_t dates = chart.Command(
+      kNewChartFromThreeFieldsSelector,
+      {ref, 100, 1, int16_t(0), int16_t(0), int16_t(1), int16_t(1), int16_t(2), int16_t(4)});
   ASSERT_EQ(chart.LastError(), 0);
   const ChartRecord& placed = *Chart(dates);
   ASSERT_EQ(placed.series.size(), 4u);
   EXPECT_EQ(placed.series[1].values.kind, kValueDate);
+  EXPECT_EQ(placed.scaleKind, kScaleDate) << "dates: a scale of dates";
   const HostFieldValue second = ChartElementValue(placed.series[1].values, 1);
   ASSERT_TRUE(std::holds_alternative<HostDate>(second.value));
   EXPECT_EQ(std::get<HostDate>(second.value), (HostDate{3, 4, 2025}));
@@ -372,9 +392,8 @@ TEST_F(ChartBuilding, ACrossTableMergesBothWaysSumsIntoAWiderKindAndPlacesDates)
   // A table that lost its records gives no chart.
   const size_t charts = Area().objects.size();
   chart.host.tables[0].records = 0;
-  chart.Command(kNewChartFromThreeFieldsSelector, {ref, 100, 1, int16_t(1), int16_t(1),
-                                                   int16_t(1), int16_t(1), int16_t(2),
-                                                   int16_t(3)});
+  chart.Command(kNewChartFromThreeFieldsSelector, {ref, 100, 1, int16_t(1), int16_t(1), int16_t(1),
+                                                   int16_t(1), int16_t(2), int16_t(3)});
   EXPECT_EQ(chart.LastError(), kCmdNoSelectedRecords);
   EXPECT_EQ(Area().objects.size(), charts);
 }
@@ -388,21 +407,33 @@ TEST_F(ChartBuilding, ArraysOfEveryLabelKindNameTheCategoriesAndTheSeries) {
     const char* label;
   };
   const Case cases[] = {
-      {"integers", HostArray::OfIntegers({7, 8}), kValueInteger,
-       {HostFieldType::kInteger, int16_t(8)}, "8"},
-      {"longints", HostArray::OfLongints({70000, 80000}), kValueLongint,
-       {HostFieldType::kLongint, int32_t(80000)}, "80000"},
-      {"booleans", HostArray::OfBooleans({false, true}), kValueBoolean,
-       {HostFieldType::kBoolean, true}, "1"},
+      {"integers",
+       HostArray::OfIntegers({7, 8}),
+       kValueInteger,
+       {HostFieldType::kInteger, int16_t(8)},
+       "8"},
+      {"longints",
+       HostArray::OfLongints({70000, 80000}),
+       kValueLongint,
+       {HostFieldType::kLongint, int32_t(80000)},
+       "80000"},
+      {"booleans",
+       HostArray::OfBooleans({false, true}),
+       kValueBoolean,
+       {HostFieldType::kBoolean, true},
+       "1"},
       {"dates", DateArray({{1, 1, 2025}, {2, 2, 2026}}), kValueDate, DateValue(2, 2, 2026),
        "2/2/2026"},
-      {"fixed texts", HostArray::OfFixedTexts(8, {"North", "South"}), kValueAlpha,
-       {HostFieldType::kAlpha, Str255("South")}, "South"},
+      {"fixed texts",
+       HostArray::OfFixedTexts(8, {"North", "South"}),
+       kValueAlpha,
+       {HostFieldType::kAlpha, Str255("South")},
+       "South"},
   };
   for (const Case& c : cases) {
-    const int32_t id = chart.Command(kNewChartFromArraysSelector,
-                                     {ref, 2, 1, c.categories, HostArray::OfTexts({"S"}),
-                                      HostArray::OfLongints({1, 2})});
+    const int32_t id = chart.Command(
+        kNewChartFromArraysSelector,
+        {ref, 2, 1, c.categories, HostArray::OfTexts({"S"}), HostArray::OfLongints({1, 2})});
     ASSERT_EQ(chart.LastError(), 0) << c.what;
     const ChartRecord& made = *Chart(id);
     EXPECT_EQ(made.categories.kind, c.kind) << c.what;
@@ -417,13 +448,12 @@ TEST_F(ChartBuilding, ArraysOfEveryLabelKindNameTheCategoriesAndTheSeries) {
   }
 
   // Dates as values: each category keeps its date.
-  const int32_t id = chart.Command(kNewChartFromArraysSelector,
-                                   {ref, 2, 1, HostArray::OfTexts({"A", "B"}),
-                                    HostArray::OfTexts({"S"}),
-                                    DateArray({{1, 1, 2025}, {9, 9, 2029}})});
+  const int32_t id =
+      chart.Command(kNewChartFromArraysSelector,
+                    {ref, 2, 1, HostArray::OfTexts({"A", "B"}), HostArray::OfTexts({"S"}),
+                     DateArray({{1, 1, 2025}, {9, 9, 2029}})});
   ASSERT_EQ(chart.LastError(), 0);
-  EXPECT_EQ(ChartElementValue(Chart(id)->series[0].values, 1).value,
-            DateValue(9, 9, 2029).value);
+  EXPECT_EQ(ChartElementValue(Chart(id)->series[0].values, 1).value, DateValue(9, 9, 2029).value);
 }
 
 }  // namespace
