@@ -7,11 +7,11 @@
 #include "platform/printing/print_driver.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/windows.h"
+#include "support/chart/chart_test_host.h"
 #include "support/screenshot.h"
 #include "support/scripted_user.h"
-#include "support/tool_resources.h"
-#include "support/chart/chart_test_host.h"
 #include "support/temp_folder.h"
+#include "support/tool_resources.h"
 
 namespace zq {
 namespace {
@@ -28,7 +28,8 @@ struct SixPages {
     for (const int page : filled) {
       const int32_t left = area.settings.documentRect.left + ((page - 1) % 3) * kPage + 40 * 1024;
       const int32_t top = area.settings.documentRect.top - ((page - 1) / 3) * kPage - 40 * 1024;
-      area.objects.push_back(NewShapeObjectRecord({top, left, top - 20 * 1024, left + 20 * 1024}, 0));
+      area.objects.push_back(
+          NewShapeObjectRecord({top, left, top - 20 * 1024, left + 20 * 1024}, 0));
     }
   }
   void Ask(int16_t first, int16_t last, SpoolKind spool = SpoolKind::kSpooled, int16_t copies = 1) {
@@ -130,39 +131,46 @@ TEST(AreaPrinting, AHostThatCannotPrintPrintsNothing) {
   EXPECT_EQ(six.host.Count(-105), 0);
 }
 
-// 200 pages go to the printer as two spool files: the first print document closes after 128.
-// Pages of 20 points keep the rendering quick.
-TEST(AreaPrinting, TwoHundredPagesSpoolAs128And72) {
+// A print document holds at most 128 pages: 128 pages spool as one file, 129 as two, 200 as 128
+// and 72. Pages of 20 points keep the rendering quick.
+TEST(AreaPrinting, PagesSpoolInFilesOfAtMost128) {
   constexpr int kPoints = 20;
   constexpr int32_t kSmallPage = kPoints * kDocUnitsPerPixel;
-  SixPages one(std::vector<int>{});
-  ChartArea& area = one.area;
-  area.settings.pageWidth = area.settings.pageHeight = kSmallPage;
-  area.settings.documentRect = {kSmallPage / 2, -100 * kSmallPage, -kSmallPage / 2,
-                                100 * kSmallPage};
-  for (int page = 0; page < 200; ++page) {
-    const int32_t left = area.settings.documentRect.left + page * kSmallPage + 5 * 1024;
-    const int32_t top = area.settings.documentRect.top - 5 * 1024;
-    area.objects.push_back(NewShapeObjectRecord({top, left, top - 5 * 1024, left + 5 * 1024}, 0));
-  }
-  PrintRecord record;
-  TbxPrintDefault(record);
-  record.paper = {-2, -2, kPoints + 2, kPoints + 2};
-  record.info.page = record.printed.page = {0, 0, kPoints, kPoints};
-  record.job.firstPage = 1;
-  record.job.lastPage = 9999;
-  const Bytes bytes = EncodePrintRecord(record, kNativeOrder);
-  ChartPrintRecord stored{};
-  std::copy(bytes.begin(), bytes.end(), stored.begin());
-  area.printRecord = stored;
-  ASSERT_EQ(ComputePageGrid(area.settings).columns, 200);
+  struct Case {
+    int pages;
+    std::vector<size_t> files;
+  };
+  for (const Case& c : {Case{128, {128}}, Case{129, {128, 1}}, Case{200, {128, 72}}}) {
+    SixPages one(std::vector<int>{});
+    ChartArea& area = one.area;
+    area.settings.pageWidth = area.settings.pageHeight = kSmallPage;
+    area.settings.documentRect = {kSmallPage / 2, -c.pages * kSmallPage / 2, -kSmallPage / 2,
+                                  c.pages * kSmallPage / 2};
+    for (int page = 0; page < c.pages; ++page) {
+      const int32_t left = area.settings.documentRect.left + page * kSmallPage + 5 * 1024;
+      const int32_t top = area.settings.documentRect.top - 5 * 1024;
+      area.objects.push_back(NewShapeObjectRecord({top, left, top - 5 * 1024, left + 5 * 1024}, 0));
+    }
+    PrintRecord record;
+    TbxPrintDefault(record);
+    record.paper = {-2, -2, kPoints + 2, kPoints + 2};
+    record.info.page = record.printed.page = {0, 0, kPoints, kPoints};
+    record.job.firstPage = 1;
+    record.job.lastPage = 9999;
+    const Bytes bytes = EncodePrintRecord(record, kNativeOrder);
+    ChartPrintRecord stored{};
+    std::copy(bytes.begin(), bytes.end(), stored.begin());
+    area.printRecord = stored;
+    ASSERT_EQ(ComputePageGrid(area.settings).columns, c.pages);
 
-  EXPECT_EQ(one.Print(), kNoErr);
-  EXPECT_EQ(PrintedSpoolFiles(), (std::vector<size_t>{128, 72}));
-  EXPECT_EQ(PrintedPages().size(), 200u);
+    EXPECT_EQ(one.Print(), kNoErr) << c.pages;
+    EXPECT_EQ(PrintedSpoolFiles(), c.files) << c.pages;
+    EXPECT_EQ(PrintedPages().size(), size_t(c.pages));
+  }
 }
 
-// The progress dialog names the record that prints, and its Stop button stops the job.
+// The progress dialog names the record that prints, and its Stop button stops the job; without
+// the flag no dialog shows, though the dialog's resource is there.
 TEST(AreaPrinting, TheProgressDialogFollowsTheRecordsAndStopsTheJob) {
   const test::ToolResources resources;
   test::ScriptedUser user{{640, 480}};
@@ -170,6 +178,13 @@ TEST(AreaPrinting, TheProgressDialogFollowsTheRecordsAndStopsTheJob) {
   six.Ask(1, 6);
   six.area.name = "Sales";
   six.host.tables.push_back({.name = "People", .records = 10, .current = 1});
+  int windowsSeen = 0;
+  six.host.afterCall = [&](int16_t, HostCallBlock&) { windowsSeen += TbxFrontWindow() != nullptr; };
+  EXPECT_EQ(PrintArea(six.area, false, 1, PrintDestination{.file = six.folder / "quiet.pdf"}),
+            kNoErr);
+  EXPECT_EQ(PrintedPages().size(), 10u);
+  EXPECT_EQ(windowsSeen, 0) << "no progress dialog unless asked for";
+
   std::string shown, title;
   // Moving on to the third record: the dialog still says the second, and the user stops.
   six.host.afterCall = [&](int16_t selector, HostCallBlock&) {

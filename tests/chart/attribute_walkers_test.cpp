@@ -82,6 +82,50 @@ TEST(AttributeWalkers, ChangeOnlyWhatCarriesTheAttributeAndSayWhat) {
   EXPECT_EQ(TextMaskToChangeMask(kStyleFont | kStyleSize), kChangedFont | kChangedTextSize);
 }
 
+// Fills and pens are the same look when their kinds are: kind 1 with the same shade, kind 2 with
+// the same pattern, kind 0 whatever the rest; colours and widths are not compared.
+TEST(AttributeWalkers, FillsAndPensCompareByKindThenShadeOrPattern) {
+  struct Look {
+    uint8_t kind;
+    std::array<uint8_t, 8> pattern;
+    PackedColour colour = 0;
+  };
+  struct Case {
+    const char* what;
+    Look a, b;
+    CommonValue common;
+  };
+  const std::array<uint8_t, 8> grey{0x13, 0x88}, darker{0x17, 0x70}, stripes{0xF0, 0xF0, 0xF0};
+  for (const Case& c : {
+           Case{"one shade, two colours",
+                {1, grey, 0xFF000000},
+                {1, grey, 0x00FF0000},
+                CommonValue::kShared},
+           Case{"two shades", {1, grey}, {1, darker}, CommonValue::kMixed},
+           Case{"one pattern", {2, stripes}, {2, stripes}, CommonValue::kShared},
+           Case{"two patterns", {2, stripes}, {2, grey}, CommonValue::kMixed},
+           Case{"nothing drawn, whatever the shade", {0, grey}, {0, darker}, CommonValue::kShared},
+           Case{"two kinds", {1, grey}, {2, grey}, CommonValue::kMixed},
+       }) {
+    WalkerScene scene;
+    DrawObject& arc = scene.Member(1);
+    const std::vector<DrawObject*> both{scene.rect, &arc};
+    for (const auto& [object, look] : {std::pair{scene.rect, c.a}, std::pair{&arc, c.b}}) {
+      FillAttributes& fill = *ObjectFill(*object);
+      PenAttributes& pen = *ObjectPen(*object);
+      fill.kind = pen.kind = look.kind;
+      fill.pattern = pen.pattern = look.pattern;
+      fill.colour = pen.colour = look.colour;
+      pen.width = object == &arc ? 1024 : 256;
+    }
+    FillAttributes fill;
+    EXPECT_EQ(GetSelectionCommonAttributes(both, fill), c.common) << c.what;
+    EXPECT_EQ(fill.kind, c.common == CommonValue::kShared ? c.a.kind : 255) << c.what;
+    PenAttributes pen;
+    EXPECT_EQ(GetSelectionCommonAttributesC(both, pen), c.common) << c.what;
+  }
+}
+
 TEST(AttributeWalkers, SettersWorkOnTheSelectionWithUndoOrElseOnTheDefaults) {
   WalkerScene scene;
   ChartArea& area = scene.area;

@@ -181,8 +181,8 @@ TEST(ChartDocument, AnEmptyAreaHasItsExactLayout) {
   // The settings' transform: its kind byte (1, the identity), a spare byte, then the matrix
   // 1.0, 0, 0, 1.0 and two translations of 0, in 16.16.
   const Bytes transform(bytes.begin() + 18 + 27, bytes.begin() + 18 + 53);
-  EXPECT_EQ(transform, (Bytes{1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                              0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(transform,
+            (Bytes{1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(bytes[18 + 759], 0) << "the save format";
   EXPECT_EQ(bytes[18 + 760], 1) << "the save prompt";
   area.objects.push_back(NewShapeObjectRecord({0, 0, 0, 0}, 0));
@@ -376,8 +376,8 @@ TEST(ChartDocument, ABigEndianSpanTurnsEachNumberInItsPlace) {
       {183, 2, 14},  // ruler markers and three rectangles
       {739, 4, 4},   // a value, ruler origin h, v, object id counter
   };
-  const size_t asStored[] = {0, 27, 28, 85, 100, 106, 121, 122, 133, 134, 149, 150, 167, 168,
-                             211, 474, 475, 738, 755, 758, 759, 760, 761};
+  const size_t asStored[] = {0,   27,  28,  85,  100, 106, 121, 122, 133, 134, 149, 150,
+                             167, 168, 211, 474, 475, 738, 755, 758, 759, 760, 761};
   const auto valueAt = [](size_t offset, size_t width) {
     return width == 2 ? uint32_t(0x1000 + offset * 3) : uint32_t(0x01000000 + offset * 0x0103);
   };
@@ -427,58 +427,67 @@ TEST(ChartDocument, ABigEndianSpanTurnsEachNumberInItsPlace) {
 }
 
 // A text with a run and a field link, a picture and a bitmap, big-endian: every number of their
-// records and type data reads in its place, the colours, runs and frames included.
+// records and type data reads in its place, the colours, runs and frames included; written back,
+// they are the same bytes, with the run-time flag and the bitmap's slots as the writer fills them.
 TEST(ChartDocument, ReadsHandBuiltBigEndianTextsPicturesAndBitmaps) {
   test::ChartTestHost host;
+  const auto objects = [](ByteWriter& out, bool asWritten) {
+    const auto header = [&](uint8_t type, int32_t length, uint16_t flags, int32_t id) {
+      out.I32(length);
+      out.U8(type);
+      out.U8(0);
+      out.U16(flags);
+      out.I32(id);
+      out.I32(0);
+      for (const int32_t side : {10240, 1024, -5120, 20480}) out.I32(side);
+      out.I16(0);
+      out.Zeros(22);  // the turned image
+    };
+    out.I16(3);
+    header(1, 76, kObjectFixedHeight | (asWritten ? 0 : kObjectTextEditing), 1);
+    out.Zeros(8);  // the text and link handles
+    out.U8(1), out.U8(0), out.U32(0x00FF0000), out.U16(10000), out.Zeros(6), out.I16(512);
+    out.I8(-1);  // right
+    out.U8(1);   // breaks at returns only
+    for (const int16_t value : {0, 0, 20, 100, 0, 0, 20, 100}) out.I16(value);
+    out.I32(9);
+    out.Text("Units: 42");
+    out.I32(2 + 2 * 20);
+    out.I16(2);
+    out.I32(0), out.I16(16), out.I16(12), out.I16(3), out.U8(1), out.U8(0), out.I16(12);
+    out.U16(0xFFFF), out.U16(0), out.U16(0);
+    out.I32(7), out.I16(19), out.I16(14), out.I16(4), out.U8(0), out.U8(0), out.I16(14);
+    out.U16(0), out.U16(0), out.U16(0xFFFF);
+    out.I16(1);
+    out.I16(14 + 5);
+    for (const int16_t value : {8, 2, 3, 4, 5, 0, 0}) out.I16(value);
+    out.Text("[T]F1");
+
+    header(2, 62, 0, 2);
+    out.U8(1), out.U8(0), out.U32(0), out.I16(3), out.I16(5);
+    out.I32(12);
+    for (const int16_t value : {12, 0, 0, 10, 20}) out.I16(value);
+    out.U8(0), out.U8(0xFF);
+
+    header(4, 98, 0, 3);
+    // The handle, the bits' size, the world flag, the state and a spare byte: the reader resets
+    // them, the writer writes no handle and the size of the bits.
+    if (asWritten)
+      out.U32(0), out.U32(4), out.U16(0), out.U8(1), out.U8(0);
+    else
+      out.U32(0x12345678), out.U32(4), out.U16(7), out.U8(9), out.U8(9);
+    out.I16(2);
+    for (const int16_t value : {0, 0, 2, 16}) out.I16(value);
+    for (uint8_t value = 1; value <= 8; ++value) out.U8(value);
+    for (const int16_t value : {0, 0, 2, 8}) out.I16(value);
+    out.U8(0x5A), out.U8(2), out.U32(0x00FF0000), out.U16(1);
+    out.I32(4);
+    for (const uint8_t value : {0xF0, 0x00, 0x0F, 0x00}) out.U8(value);
+  };
   ByteWriter out(ByteOrder::kBig);
   BigEndianArea(out);
-  const auto header = [&](uint8_t type, int32_t length, uint16_t flags, int32_t id) {
-    out.I32(length);
-    out.U8(type);
-    out.U8(0);
-    out.U16(flags);
-    out.I32(id);
-    out.I32(0);
-    for (const int32_t side : {10240, 1024, -5120, 20480}) out.I32(side);
-    out.I16(0);
-    out.Zeros(22);  // the turned image
-  };
-  out.I16(3);
-  header(1, 76, kObjectFixedHeight | kObjectTextEditing, 1);
-  out.Zeros(8);  // the text and link handles
-  out.U8(1), out.U8(0), out.U32(0x00FF0000), out.U16(10000), out.Zeros(6), out.I16(512);
-  out.I8(-1);  // right
-  out.U8(1);   // breaks at returns only
-  for (const int16_t value : {0, 0, 20, 100, 0, 0, 20, 100}) out.I16(value);
-  out.I32(9);
-  out.Text("Units: 42");
-  out.I32(2 + 2 * 20);
-  out.I16(2);
-  out.I32(0), out.I16(16), out.I16(12), out.I16(3), out.U8(1), out.U8(0), out.I16(12);
-  out.U16(0xFFFF), out.U16(0), out.U16(0);
-  out.I32(7), out.I16(18), out.I16(14), out.I16(4), out.U8(0), out.U8(0), out.I16(14);
-  out.U16(0), out.U16(0), out.U16(0xFFFF);
-  out.I16(1);
-  out.I16(14 + 5);
-  for (const int16_t value : {8, 2, 3, 4, 5, 0, 0}) out.I16(value);
-  out.Text("[T]F1");
-
-  header(2, 62, 0, 2);
-  out.U8(1), out.U8(0), out.U32(0), out.I16(3), out.I16(5);
-  out.I32(12);
-  for (const int16_t value : {12, 0, 0, 10, 20}) out.I16(value);
-  out.U8(0), out.U8(0xFF);
-
-  header(4, 98, 0, 3);
-  out.U32(0x12345678), out.U32(4), out.U16(7), out.U8(9), out.U8(9);  // slots the reader resets
-  out.I16(2);
-  for (const int16_t value : {0, 0, 2, 16}) out.I16(value);
-  for (uint8_t value = 1; value <= 8; ++value) out.U8(value);
-  for (const int16_t value : {0, 0, 2, 8}) out.I16(value);
-  out.U8(0x5A), out.U8(2), out.U32(0x00FF0000), out.U16(1);
-  out.I32(4);
-  for (const uint8_t value : {0xF0, 0x00, 0x0F, 0x00}) out.U8(value);
-  out.I16(0);
+  objects(out, false);
+  out.I16(0);  // no published items
 
   ChartArea area;
   ASSERT_EQ(LoadChartDocument(area, out.View()), kNoErr);
@@ -516,6 +525,12 @@ TEST(ChartDocument, ReadsHandBuiltBigEndianTextsPicturesAndBitmaps) {
   EXPECT_EQ(bitmap.colour, 0x00FF0000u);
   EXPECT_EQ(bitmap.copyPlain, 1);
   EXPECT_EQ(bitmap.bitmap.bits, (Bytes{0xF0, 0x00, 0x0F, 0x00}));
+
+  ByteWriter expected(ByteOrder::kBig);
+  objects(expected, true);
+  Result<Bytes> written = WriteObjectSection(area.objects, ByteOrder::kBig);
+  ASSERT_TRUE(written.Ok());
+  EXPECT_EQ(*written, Bytes(expected.View().begin(), expected.View().end()));
 }
 
 // An arc and a polygon, big-endian: each field of their records reads in its place, and the

@@ -32,8 +32,8 @@ TEST(NumberTexts, FormatWithTheSeparatorAndTrimOnlyDecimals) {
   struct Case {
     std::string in, out;
   };
-  for (const Case& c : {Case{"100", "100"}, Case{"12,50", "12,5"}, Case{"3,00", "3"},
-                        Case{"12.50", "12.50"}}) {
+  for (const Case& c :
+       {Case{"100", "100"}, Case{"12,50", "12,5"}, Case{"3,00", "3"}, Case{"12.50", "12.50"}}) {
     std::string text = c.in;
     TrimDecimalZeros(text);
     EXPECT_EQ(text, c.out) << c.in;
@@ -41,6 +41,18 @@ TEST(NumberTexts, FormatWithTheSeparatorAndTrimOnlyDecimals) {
   double number = 0;
   ASSERT_TRUE(TextToNumber("1,5", number));
   EXPECT_EQ(number, 1.5);
+  // The number that the text begins with: its exponent with or without a sign, of one digit or
+  // more; an "e" without digits is not part of it.
+  for (const auto& [text, value] : {std::pair<const char*, double>{"1e5", 1e5},
+                                    {"2E-3 kg", 2e-3},
+                                    {"+3e+12", 3e12},
+                                    {" -4e1x", -40},
+                                    {"5e", 5},
+                                    {"6e+", 6}}) {
+    ASSERT_TRUE(TextToNumber(text, number)) << text;
+    EXPECT_EQ(number, value) << text;
+  }
+  EXPECT_FALSE(TextToNumber("e5", number));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "chart/objects/chart_calls.h"
 #include "chart/objects/chart_objects.h"
 #include "chart/objects/hit_testing.h"
+#include "chart/objects/object_drawing.h"
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
 #include "chart/text/text_objects.h"
@@ -326,8 +327,10 @@ TEST(ChartEditor, AKeyResizeNeverTakesTheLastPixelOfASide) {
     int width, height;  // pixels
     bool narrows;
   };
-  const Case cases[] = {{kLeftArrowKey, 2, 10, true}, {kLeftArrowKey, 1, 10, false},
-                        {kUpArrowKey, 10, 2, true}, {kUpArrowKey, 10, 1, false}};
+  const Case cases[] = {{kLeftArrowKey, 2, 10, true},
+                        {kLeftArrowKey, 1, 10, false},
+                        {kUpArrowKey, 10, 2, true},
+                        {kUpArrowKey, 10, 1, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.key) << " " << c.width << " x " << c.height);
     EditorScene scene;
@@ -449,7 +452,9 @@ TEST(ChartEditor, LineEndsAndCornersAreUndoneAndRedone) {
        [&] { EXPECT_EQ(DispatchMenuCommand(area, kLineEndsMenu, 4), 0); },
        [](const DrawObject& object) { return int32_t(std::get<LineData>(object.data).arrows); }},
       {"the rectangle's corners",
-       [&] { return scene.AddRect({o.v + 20, o.h + 20, o.v + 60, o.h + 80}, true); },
+       [&] {
+         return scene.AddRect({o.v + 20, o.h + 20, o.v + 60, o.h + 80}, true);
+       },
        [&] { SetSelectionCornerRadius(area, 8 * kDocUnitsPerPixel); },
        [](const DrawObject& object) { return std::get<RectangleData>(object.data).corner; }},
   };
@@ -695,11 +700,19 @@ TEST(ChartEditor, GroupingArrangingAndAttributesUndoAndRedo) {
   DoEditMenuItem(area, kEditUndoItem);
   EXPECT_EQ(ids(), (Ids{1, 4, 2, 3}));
 
-  // A line width from the menu, on both selected shapes, undone and redone.
+  // A line width from the menu, on both selected shapes, undone and redone. The active area's
+  // menu moves its mark from the old width to the new.
+  const ScopedValue<ChartModuleGlobals*> current(gChart, scene.chart.globals.get());
+  const ScopedValue<ChartArea*> active(gChart->activeArea, &area);
+  UpdateAreaMenus(area);
+  const Menu* widths = gChart->menus[kLineWidthMenu];
+  EXPECT_NE(TbxGetItemMark(widths, 1), 0);
   EXPECT_EQ(DispatchMenuCommand(area, kLineWidthMenu, 3), 0);
   EXPECT_EQ(std::get<RectangleData>(shapes[1]->data).pen.width, 2048);
   EXPECT_EQ(std::get<RectangleData>(shapes[2]->data).pen.width, 2048);
   EXPECT_EQ(AreaMenuChecks(area, kLineWidthMenu), 3u) << "the menu marks the new width";
+  EXPECT_NE(TbxGetItemMark(widths, 3), 0);
+  EXPECT_EQ(TbxGetItemMark(widths, 1), 0) << "the old width is unmarked";
   DoEditMenuItem(area, kEditUndoItem);
   EXPECT_EQ(std::get<RectangleData>(shapes[1]->data).pen.width, 256);
   EXPECT_EQ(std::get<RectangleData>(shapes[0]->data).pen.width, 256) << "not selected";
@@ -1290,8 +1303,8 @@ TEST(ChartEditorMore, AClickWithinThreePixelsOfTheFirstPointClosesThePolygon) {
     Point last;  // from the first point
     bool closes;
   };
-  for (const Case& c : {Case{{3, 3}, true}, Case{{-3, 0}, true}, Case{{4, 0}, false},
-                        Case{{0, -4}, false}}) {
+  for (const Case& c :
+       {Case{{3, 3}, true}, Case{{-3, 0}, true}, Case{{4, 0}, false}, Case{{0, -4}, false}}) {
     SCOPED_TRACE(testing::Message() << c.last.h << ", " << c.last.v);
     EditorScene scene;
     ChartArea& area = *scene.area;
@@ -1612,6 +1625,11 @@ TEST(ChartEditorMore, ALineEndIsDraggedKeepsAPixelAndUndoes) {
   scene.Send({kChartUpdate, 0});
   auto& line = std::get<LineData>(object.data);
 
+  // A click on the end's handle, beside its centre, does not move it.
+  scene.Click(o + Point{122, 42});
+  EXPECT_EQ(line.end, end);
+  EXPECT_NE(area.undo.kind, UndoKind::kObjectReshaped);
+
   scene.Drag(o + Point{120, 40}, o + Point{120, 90});
   EXPECT_EQ(line.start, start) << "the other end stays";
   EXPECT_EQ(DocToScreenPoint(area, line.end), (o + Point{120, 90}));
@@ -1626,6 +1644,51 @@ TEST(ChartEditorMore, ALineEndIsDraggedKeepsAPixelAndUndoes) {
   scene.Drag(o + Point{120, 90}, o + Point{20, 40});
   EXPECT_EQ(std::max(std::abs(line.end.h - line.start.h), std::abs(line.end.v - line.start.v)),
             kDocUnitsPerPixel);
+}
+
+// A line end dragged further from the other end than the largest extent that a drag follows stops
+// at the last place within it that the mouse passed.
+TEST(ChartEditorMore, ALineEndDraggedBeyondTheLargestExtentStays) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  area.settings.autoScroll = false;
+  SetAreaZoom(area, kFixedOne / 32);
+  const Point o = area.viewRect.TopLeft();
+  const DocPoint start = ScreenToDocPoint(area, o + Point{20, 40});
+  const DocPoint end = ScreenToDocPoint(area, o + Point{30, 40});
+  ASSERT_LT(end.h - start.h, kLargestTrackedExtent);
+  ASSERT_GT(int64_t(ScreenToDocPoint(area, o + Point{300, 40}).h) - start.h, kLargestTrackedExtent);
+  EXPECT_EQ(AddObjectToArea(area, NewLineObject(start, end)), kNoErr);
+  DrawObject& object = *area.objects.back();
+  ApplyDefaultShapeAttributes(area, object);
+  object.Set(kObjectSelected, true);
+  RebuildSelection(area);
+  scene.Send({kChartUpdate, 0});
+
+  scene.Drag(o + Point{30, 40}, o + Point{300, 40});
+  const LineData& line = std::get<LineData>(object.data);
+  EXPECT_EQ(line.start, start);
+  EXPECT_GT(line.end.h, end.h);
+  EXPECT_LE(line.end.h - start.h, kLargestTrackedExtent);
+}
+
+// A larger size set on a selected text (as the size dialog sets it) makes the text reach beyond its
+// old place: the old place and the new are both to be redrawn.
+TEST(ChartEditorMore, ALargerTextRedrawsWhereItNowReaches) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  DrawObject& text = scene.AddText("Sales", true);
+  const Rect before = GetObjectScreenRect(area, text);
+  static Region invalid;
+  invalid = Region();
+  const ScopedValue recorded(
+      gTraps.invalRect, +[](const Rect& rect) { invalid = invalid.Union(Region(rect)); });
+
+  const ScopedPort port(TbxFrontWindow());
+  SetSelectionFontSize(area, 48);
+  const Rect after = GetObjectScreenRect(area, text);
+  ASSERT_GT(after.Height(), before.Height());
+  for (const Rect& place : {before, after}) EXPECT_EQ(invalid.Intersection(place), Region(place));
 }
 
 TEST(ChartEditorLinks, PublishingAndWithdrawingTellTheHostInOrder) {
@@ -3203,7 +3266,8 @@ TEST(ChartEditorTracking, TheMarqueeMarchesThroughItsEightPatternsWhileTheMouseR
         .Release();
     scene.Run();
     std::vector<int> expected;
-    for (size_t step = 0; step < kStepsWatched; ++step) expected.push_back(patternRow(step, from.v));
+    for (size_t step = 0; step < kStepsWatched; ++step)
+      expected.push_back(patternRow(step, from.v));
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(topEdge(), background) << "erased at the end";
   }

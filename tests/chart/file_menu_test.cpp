@@ -6,11 +6,13 @@
 #include "chart/documents/document_files.h"
 #include "chart/documents/file_menu.h"
 #include "chart/documents/save_question.h"
+#include "chart/events/area_events.h"
 #include "chart/host/host_gateway.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/module_resources.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/selection.h"
+#include "chart/objects/undo.h"
 #include "chart/view/coordinates.h"
 #include "platform/files/paths.h"
 #include "platform/graphics/picture.h"
@@ -182,7 +184,8 @@ TEST_F(ChartFileMenu, NewEmptiesTheAreaFromTheTemplateAfterTheQuestion) {
   EXPECT_EQ(area->objects.size(), 1u);
   EXPECT_TRUE(area->modified);
 
-  chart.host.ExpectDialog("ct_SaveChanges", items, {Host::Hit("vDiscard")});
+  // A click on the message leaves the question open.
+  chart.host.ExpectDialog("ct_SaveChanges", items, {Host::Hit("vMessage"), Host::Hit("vDiscard")});
   DoFileMenuCommand(*area, kFileNewItem);
   EXPECT_EQ(area->objects.size(), gChart->templateArea->objects.size());
   EXPECT_FALSE(area->modified);
@@ -273,10 +276,19 @@ namespace {
 TEST_F(ChartFileMenu, ANewAreaLoadsTheDocumentNamedForIt) {
   EXPECT_EQ(AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0})), kNoErr);
   ASSERT_EQ(SaveDocumentToFile(*area, VolumeRef::kDefault, "Other_.ZCT"), kNoErr);
-  ChartArea* other = chart.Area(chart.NewArea(1, {0, 0, 200, 400}, "Other"));
+  ObjectId otherId = chart.NewArea(1, {0, 0, 200, 400}, "Other");
+  ChartArea* other = chart.Area(otherId);
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(other->objects.size(), 2u);
   EXPECT_FALSE(other->hasDocumentFile) << "the named file is read, not kept";
+  // The file changed: an update draws the area as it is, one that asks for it reads the file again.
+  EXPECT_EQ(AddObjectToArea(*area, NewLineObject({0, 0}, {20 * kPixel, 0})), kNoErr);
+  ASSERT_EQ(SaveDocumentToFile(*area, VolumeRef::kDefault, "Other_.ZCT"), kNoErr);
+  chart.Send({kChartUpdate, 0}, otherId);
+  EXPECT_EQ(other->objects.size(), 2u);
+  chart.Send({kChartUpdate, 0, kUpdateReloadingDocument, {}, 0}, otherId);
+  EXPECT_EQ(other->objects.size(), 3u);
+  area->objects.resize(2);
 
   const Bytes document = *WriteDocumentContents(*area);
   chart.host.documents["Kept_"] = std::vector<uint8_t>(document.begin(), document.end());
@@ -302,8 +314,16 @@ TEST_F(ChartFileMenu, TheMenusOpenAndInsertAChosenDocumentAndAFailedSaveSaysSo) 
   EXPECT_EQ(AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0})), kNoErr);
   ASSERT_EQ(SaveDocumentToFile(*area, VolumeRef::kDefault, "Two.ZCT"), kNoErr);
   area->objects.resize(1);
+  // The dialog shows the chart documents first, and all files besides.
+  std::vector<std::string> types;
+  user.WaitUntil([] { return TbxFrontWindow() != nullptr; }, "the open dialog").Do([&] {
+    for (const auto& control : TbxFrontWindow()->controls) {
+      if (control->title.find("(*.") != std::string::npos) types.push_back(control->title);
+    }
+  });
   user.ChooseFile(folder / "Two.ZCT");
   DoFileMenuCommand(*area, kFileInsertItem);
+  EXPECT_EQ(types, std::vector<std::string>{"Chart document (*.ZCT)"});
   EXPECT_EQ(area->objects.size(), 3u);
   area->modified = false;
   user.ChooseFile(folder / "Two.ZCT");
@@ -312,9 +332,13 @@ TEST_F(ChartFileMenu, TheMenusOpenAndInsertAChosenDocumentAndAFailedSaveSaysSo) 
   EXPECT_EQ(area->objects.size(), 2u);
   EXPECT_TRUE(chart.host.alerts.empty());
 
+  // Saving ends the undo record: a removal saved cannot be undone.
+  RemoveObjectsWithUndo(*area, {area->objects.back().get()}, UndoKind::kObjectsCleared);
   user.Type("Sales\n");
   DoFileMenuCommand(*area, kFileSaveAsItem);
   ASSERT_TRUE(area->hasDocumentFile);
+  EXPECT_FALSE(UndoLastAction(*area));
+  EXPECT_EQ(area->objects.size(), 1u);
   const Bytes saved = Read(folder / "Sales.ZCT");
   EXPECT_EQ(AddObjectToArea(*area, NewLineObject({0, 0}, {5 * kPixel, 0})), kNoErr);
   area->modified = true;

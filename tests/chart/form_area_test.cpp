@@ -191,10 +191,14 @@ TEST(FormArea, MovingAlongTheBandOpensTheNeighboursMenu) {
   const auto menuOpen = [](int menu) {
     return [menu] { return OpenMenuId() == kChartMenuBase + menu; };
   };
-  // With the button up: File opens, then Text as the mouse reaches it, with its submenus in the
-  // layer's list; then Edit, whose Select All is chosen.
+  // With the button up: File opens, and stays open while the mouse is off the band and the menu;
+  // then Text as the mouse reaches it, with its submenus in the layer's list; then Edit, whose
+  // Select All is chosen.
   scene.user.Click(scene.Global(scene.Title(kChartFileMenu).Centre()))
       .WaitUntil(menuOpen(kChartFileMenu), "the File menu")
+      .MoveMouse(scene.Global({kAreaRect.right - 20, kAreaRect.bottom - 20}))
+      .WaitTicks(10)
+      .Do([] { EXPECT_EQ(OpenMenuId(), kChartMenuBase + kChartFileMenu); })
       .MoveMouse(scene.Global(scene.Title(kTextMenu).Centre()))
       .WaitUntil(menuOpen(kTextMenu), "the Text menu")
       .Do([] {
@@ -398,6 +402,14 @@ TEST(FormArea, TheCursorFollowsTheTool) {
   area.settings.currentTool = kTextTool;
   scene.Send({kChartCursor, 0, 0, inside});
   EXPECT_EQ(layer::ProgramCursor(), *cross) << "no text being typed in";
+
+  // After an update the active area sets the cursor for where the mouse is.
+  area.settings.currentTool = kRectangleTool;
+  scene.user.MoveMouse(scene.Global(inside));
+  scene.Run();
+  TbxSetCursor(kArrowCursor);
+  scene.Send({kChartUpdate, 0});
+  EXPECT_EQ(layer::ProgramCursor(), *cross);
 }
 
 TEST(FormArea, APrintOnlyAreaPrintsInBandsOfItsRectangle) {
@@ -412,7 +424,8 @@ TEST(FormArea, APrintOnlyAreaPrintsInBandsOfItsRectangle) {
   {
     // A filled rectangle 250 pixels high and 50 wide.
     const ScopedValue current(gChart, chart.globals.get());
-    EXPECT_EQ(AddObjectToArea(*area, NewShapeObjectRecord({0, 0, -250 * 1024, 50 * 1024}, 0)), kNoErr);
+    EXPECT_EQ(AddObjectToArea(*area, NewShapeObjectRecord({0, 0, -250 * 1024, 50 * 1024}, 0)),
+              kNoErr);
     auto& shape = std::get<RectangleData>(area->objects.back()->data);
     shape.fill = {.kind = 1, .colour = 0, .pattern = {0x27, 0x10}};
   }
@@ -457,15 +470,14 @@ TEST(FormArea, ItsScrollBarsAreDrawnAndScrollTheView) {
   ASSERT_NE(area.hScrollBar, nullptr);
   Control& vertical = *area.vScrollBar;
   const Rect& content = area.contentRect;
-  EXPECT_EQ(vertical.rect, (Rect{content.top - 1, content.right - 12, content.bottom - 11,
-                                 content.right + 1}));
+  EXPECT_EQ(vertical.rect,
+            (Rect{content.top - 1, content.right - 12, content.bottom - 11, content.right + 1}));
   EXPECT_EQ(area.hScrollBar->rect.bottom, content.bottom + 1);
   EXPECT_EQ(area.viewRect.right, content.right - 12);
   EXPECT_TRUE(vertical.IsActive()) << "the area is active";
   EXPECT_GT(vertical.maximum, 4) << "the page is higher than the view";
   const Rect bar = vertical.rect.Inset(1);
-  EXPECT_LT(CountPixels(scene.Pixels(), bar, kWhitePixel), bar.Width() * bar.Height())
-      << "drawn";
+  EXPECT_LT(CountPixels(scene.Pixels(), bar, kWhitePixel), bar.Width() * bar.Height()) << "drawn";
   SaveScreenshot(scene.Pixels(), "chart_form_area_scroll_bars");
 
   const DocPoint start = area.settings.position;

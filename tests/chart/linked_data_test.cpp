@@ -91,8 +91,8 @@ TEST_F(LinkedData, LinkedTextsShowNamesOrValues) {
 // A text field's value shows as its text, and a linked text inside a group is refreshed there.
 TEST_F(LinkedData, ATextFieldShowsItsTextAlsoInsideAGroup) {
   const std::string_view memo = "Long note";
-  const RawHandle handle = TbxNewHandleFrom(
-      ByteSpan(reinterpret_cast<const uint8_t*>(memo.data()), memo.size()));
+  const RawHandle handle =
+      TbxNewHandleFrom(ByteSpan(reinterpret_cast<const uint8_t*>(memo.data()), memo.size()));
   chart.host.tables[0].fields.push_back(
       {"Memo", HostFieldType::kText, {{HostFieldType::kText, handle}}});
   LinkedText({.table = 1, .field = 4});
@@ -185,6 +185,19 @@ TEST_F(LinkedData, ObjectsShowingAnItemFollowItsChanges) {
   EXPECT_EQ(std::get<PictureData>(object.data).picture, logo);
   EXPECT_EQ(object.link->changeStamp, 2u);
   EXPECT_TRUE(area.changeMask & kChangedLinkedObjects);
+
+  // A host that has the item but hands over no data: the picture stays, the link goes.
+  chart.host.linkData["Logo"].first = 3;
+  chart.host.afterCall = [](int16_t selector, HostCallBlock& block) {
+    if (selector != -int16_t(HostService::kLinkInfo)) return;
+    TbxDisposeHandle(block.handle);
+    block.handle = RawHandle();
+  };
+  EXPECT_TRUE(RefreshLinkedObjects(area, area.objects));
+  EXPECT_FALSE(object.link);
+  EXPECT_EQ(std::get<PictureData>(object.data).picture, logo);
+  chart.host.afterCall = nullptr;
+  object.link = ObjectLinkExtension{.changeStamp = 2, .dataKind = kLinkPictureKind, .name = "Logo"};
 
   chart.host.linkData.clear();
   EXPECT_TRUE(RefreshLinkedObjects(area, area.objects));

@@ -74,16 +74,28 @@ TEST(ModuleDialogs, ErrorsShowTheTextOfTheirCode) {
   host.confirm = false;
   EXPECT_EQ(ShowModuleMessage(nullptr, kConfirmAlert, kRereadDataQuestion), kAnswerStop);
   EXPECT_EQ(ShowModuleAlert(nullptr, 14533, "nothing"), kAnswerStop) << "no such alert";
-  EXPECT_EQ(host.alerts, (std::vector<std::string>{
-                             "The file could not be found.", "No such font.",
-                             "The operation failed with the error 70",
-                             "Read the chart's data again from its table?"}));
+  EXPECT_EQ(host.alerts, (std::vector<std::string>{"The file could not be found.", "No such font.",
+                                                   "The operation failed with the error 70",
+                                                   "Read the chart's data again from its table?"}));
+
+  // Each of the layer's codes shows its own item of the layer's texts.
+  const std::pair<int16_t, int16_t> kLayerCodes[] = {
+      {-108, 20}, {-102, 21}, {-61, 17}, {-59, 10}, {-57, 12}, {-54, 13}, {-49, 19},
+      {-48, 5},   {-47, 16},  {-46, 15}, {-45, 7},  {-44, 18}, {-43, 8},  {-42, 14},
+      {-39, 6},   {-38, 9},   {-37, 2},  {-36, 11}, {-34, 4},  {-33, 3}};
+  for (const auto& [code, item] : kLayerCodes) {
+    host.alerts.clear();
+    EXPECT_EQ(ShowModuleError(nullptr, Error(code)), kAnswerStop);
+    EXPECT_EQ(host.alerts, std::vector<std::string>{TbxGetIndString(14520, item).ToString()})
+        << code;
+  }
 }
 
 // A dialog of an OK and a Cancel button, driven by events handed to the filter.
 struct FilterScene {
   FilterScene() {
-    dialog = TbxNewWindow({.bounds = Rect::FromSize({100, 100}, 300, 120), .title = "Dialog",
+    dialog = TbxNewWindow({.bounds = Rect::FromSize({100, 100}, 300, 120),
+                           .title = "Dialog",
                            .definition = kMovableDialogWindow});
     std::vector<DialogItem> items(2);
     items[0] = {.type = DialogItemType::kButton, .rect = {80, 200, 100, 280}, .text = "OK"};

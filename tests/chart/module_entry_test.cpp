@@ -32,15 +32,15 @@ TEST(ChartEntry, TheInertHostNeverStartsTheModule) {
   const Rect rect{10, 10, 90, 190};
   const Str255 name("Photo");
   ObjectId area = 0;
-  IgnoreError(Error(DispatchChartModuleCall(kChartAreaEvent, ChartEventBlock{&event, &rect, &name, &area},
-                                            globals, nullptr)));
+  IgnoreError(Error(DispatchChartModuleCall(
+      kChartAreaEvent, ChartEventBlock{&event, &rect, &name, &area}, globals, nullptr)));
   EXPECT_EQ(event.message, kReplyPlaceholderDrawn);
   EXPECT_EQ(canvas.At(10, 50), kBlackPixel) << "the frame";
   EXPECT_EQ(canvas.At(100, 5), kWhitePixel) << "nothing outside the rectangle";
 
   event = {kChartCreate, 0, 1, {}, 1};
-  IgnoreError(Error(DispatchChartModuleCall(kChartAreaEvent, ChartEventBlock{&event, &rect, &name, &area},
-                                            globals, nullptr)));
+  IgnoreError(Error(DispatchChartModuleCall(
+      kChartAreaEvent, ChartEventBlock{&event, &rect, &name, &area}, globals, nullptr)));
   EXPECT_EQ(area, 0) << "no area without globals";
 }
 
@@ -141,7 +141,8 @@ TEST(ChartEntry, AnUpdateRedrawsTheAreaInTheHostsPort) {
   EXPECT_EQ(record->hostWindowRef, 5);
   const Point inside{record->viewRect.left + 10, record->viewRect.top + 10};
   EXPECT_EQ(canvas.At(inside.h, inside.v), kBlackPixel) << "the object";
-  EXPECT_EQ(canvas.At(record->viewRect.left + 60, record->viewRect.top + 60), kWhitePixel) << "erased";
+  EXPECT_EQ(canvas.At(record->viewRect.left + 60, record->viewRect.top + 60), kWhitePixel)
+      << "erased";
 }
 
 TEST(ChartEntry, ACancelledCloseKeepsTheArea) {
@@ -150,7 +151,7 @@ TEST(ChartEntry, ACancelledCloseKeepsTheArea) {
   chart.Area(area)->modified = true;
   chart.Area(area)->name = std::string(300, 'n');
   chart.host.ExpectDialog("ct_SaveChanges", {"vMessage", "vOk", "vCancel", "vDiscard"},
-                            {ChartTestHost::Cancel()});
+                          {ChartTestHost::Cancel()});
   const ObjectId before = area;
   EXPECT_EQ(chart.Send({kChartClose}, area).message, kReplyCloseCancelled);
   EXPECT_EQ(area, before);
@@ -159,7 +160,7 @@ TEST(ChartEntry, ACancelledCloseKeepsTheArea) {
 
   // Without Cancel the button is disabled; discarding closes.
   chart.host.ExpectDialog("ct_SaveChanges", {"vMessage", "vOk", "vCancel", "vDiscard"},
-                            {ChartTestHost::Hit("vDiscard")});
+                          {ChartTestHost::Hit("vDiscard")});
   EXPECT_EQ(chart.Send({kChartClose, kCloseWithoutCancel}, area).message, kCloseWithoutCancel)
       << "no reply but the one of a cancel";
   EXPECT_FALSE(chart.host.LastDialogItems().at("vCancel").enabled);
@@ -207,6 +208,24 @@ TEST(ChartEntry, TellsTheEventProcedureWhatTheMaskAsksFor) {
   EXPECT_EQ(chart.Send({kChartClose}, area).message, kReplyEventProcedureCalled);
   ASSERT_EQ(chart.host.statements.size(), 1u);
   EXPECT_EQ(chart.host.statements[0], "OnChart(" + std::to_string(id) + ";2;3;-1)");
+
+  // An area that the commands made names no table or field.
+  chart.globals->hostVersion = 1317;
+  ObjectId made = chart.NewArea(3);
+  chart.Area(made)->displayMode = AreaDisplayMode::kByCommand;
+  chart.host.procedureCalls.clear();
+  const ObjectId madeId = made;
+  EXPECT_EQ(chart.Send({kChartClose}, made).message, kReplyEventProcedureCalled);
+  ASSERT_EQ(chart.host.procedureCalls.size(), 1u);
+  EXPECT_EQ(chart.host.procedureCalls[0], (std::vector<int32_t>{9, madeId, 2, 0, 0}));
+
+  // A procedure that the host does not have is not called.
+  chart.globals->eventProcName = "Missing";
+  chart.host.procedureCalls.clear();
+  ObjectId unheard = chart.NewArea(3);
+  EXPECT_TRUE(chart.host.procedureCalls.empty());
+  chart.Send({kChartClose}, unheard);
+  EXPECT_TRUE(chart.host.procedureCalls.empty());
 }
 
 TEST(ChartEntry, ANestedCallGivesTheOuterCallItsCurrentAreaBack) {
@@ -303,11 +322,19 @@ TEST(ChartEntry, StartUpReadsTheSettingsResourcesAndRefusesAnUnknownSaveFormat) 
     EXPECT_FALSE(chart.globals->hostDocumentFirst);
   }
   if (const RawHandle old = TbxGetResource("DPRF"_cc, kChartSettings))
-      IgnoreError(TbxRemoveResource(old));
+    IgnoreError(TbxRemoveResource(old));
   put("DPRF"_cc, Bytes(19, 9));
   const StartedChart chart;
   EXPECT_EQ(chart.globals->preferences.titleSuffix.View(), "(CT)") << "too short: the defaults";
   EXPECT_EQ(chart.globals->preferences.saveFormat, 0);
+
+  // Flags of one byte are too short too: both keep their defaults.
+  if (const RawHandle old = TbxGetResource("Tmpl"_cc, kChartSettings))
+    IgnoreError(TbxRemoveResource(old));
+  put("Tmpl"_cc, Bytes{0});
+  const StartedChart shortFlags;
+  EXPECT_TRUE(shortFlags.globals->documentsByHost);
+  EXPECT_TRUE(shortFlags.globals->hostDocumentFirst);
   EXPECT_EQ(TbxCloseResFile(file), kNoErr);
 }
 

@@ -96,6 +96,7 @@ TEST(TurnedObjects, TurnedShapesAreRecordedTwiceAndShownOnce) {
   TbxKillPicture(picture);
   EXPECT_EQ(replay.At(50, 15), kRedPixel) << "the bar stands upright";
   EXPECT_EQ(replay.At(15, 50), kWhitePixel) << "its unturned drawing does not show";
+  EXPECT_GT(CountPixels(replay.portBits, {0, 0, 100, 100}, kBlackPixel), 100) << "its outline";
 }
 
 TEST(TurnedObjects, TurnedTextWritesItsCommentsInOrder) {
@@ -287,7 +288,7 @@ TEST(TurnedObjects, ATurnedObjectOfAnySizeShowsWhatItHolds) {
     int16_t angle;
   };
   const Case cases[] = {
-      {100, kFixedOne, 90}, {1000, kFixedOne, 90},  {1000, kFixedOne / 2, 90},
+      {100, kFixedOne, 90},  {1000, kFixedOne, 90},  {1000, kFixedOne / 2, 90},
       {4000, kFixedOne, 90}, {30000, kFixedOne, 90}, {30000, kFixedOne, 30},
   };
   for (const Case& c : cases) {
@@ -300,8 +301,8 @@ TEST(TurnedObjects, ATurnedObjectOfAnySizeShowsWhatItHolds) {
     const int half = c.size / 2;
     // Centred on the canvas's middle at every zoom.
     const int middle = int(100 * int64_t(kFixedOne) / c.zoom);
-    auto picture = NewPictureObject(RedBluePicture(40, 40), Pixels(middle - half, middle - half,
-                                                                   middle + half, middle + half));
+    auto picture = NewPictureObject(
+        RedBluePicture(40, 40), Pixels(middle - half, middle - half, middle + half, middle + half));
     picture->angle = c.angle;
     DrawObjectByType(area, *picture);
     if (c.angle == 90) {

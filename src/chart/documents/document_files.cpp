@@ -6,10 +6,10 @@
 #include "chart/documents/chart_blob.h"
 #include "chart/documents/chart_document.h"
 #include "chart/module/module_resources.h"
+#include "platform/files/file_types.h"
 #include "platform/graphics/picture.h"
 #include "platform/resources/resources.h"
 #include "platform/text/text_services.h"
-#include "platform/files/file_types.h"
 #include "platform/ui/file_dialog.h"
 
 namespace zq {
@@ -74,10 +74,11 @@ std::optional<ChosenFile> ChosenFrom(const FileReply& reply, FourCC type) {
   return ChosenFile{type ? type : reply.type, reply.volume, reply.name};
 }
 
-std::optional<ChosenFile> AskOpenFile(std::span<const FourCC> types) {
+// The dialog shows the files of one type (and offers all files besides).
+std::optional<ChosenFile> AskOpenFile(FourCC type) {
   RegisterChartFileTypes();
-  if (types.size() == 1) SetDialogFileType(types[0]);
-  return ChosenFrom(TbxSFGetFile("", types), 0);
+  SetDialogFileType(type);
+  return ChosenFrom(TbxSFGetFile("", std::span(&type, 1)), 0);
 }
 
 std::optional<ChosenFile> AskSaveFile(FourCC type, int prompt, std::string_view name) {
@@ -98,14 +99,11 @@ void RegisterChartFileTypes() {
 }
 
 std::optional<ChosenFile> AskNewDocumentFile(const ChartArea&) {
-  // The pictures that the area can import are shown beside the documents.
-  const std::array types{kChartDocumentType, kPictureFileType};
-  return AskOpenFile(types);
+  return AskOpenFile(kChartDocumentType);
 }
 
 std::optional<ChosenFile> AskOpenPictureFile(const ChartArea&) {
-  const std::array types{kPictureFileType};
-  return AskOpenFile(types);
+  return AskOpenFile(kPictureFileType);
 }
 
 std::optional<ChosenFile> AskSaveDocumentFile(const ChartArea&, std::string_view name) {

@@ -29,9 +29,9 @@ struct ChosenFile {
   VolumeRef volume = VolumeRef::kDefault;
   Str255 name;
 };
-// The documents, and the pictures that an area imports.
+// The chart documents; the dialog's "All files" reaches the pictures that an area imports.
 std::optional<ChosenFile> AskNewDocumentFile(const ChartArea& area);
-// Nothing here calls this: the Open item offers pictures beside documents.
+// Nothing here calls this: the Open item's "All files" reaches pictures too.
 std::optional<ChosenFile> AskOpenPictureFile(const ChartArea& area);
 // The dialogs that ask where to save start with `name`.
 std::optional<ChosenFile> AskSaveDocumentFile(const ChartArea& area, std::string_view name);

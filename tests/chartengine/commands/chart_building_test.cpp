@@ -7,8 +7,9 @@
 #include "chart/objects/selection.h"
 #include "chartengine/chart_values.h"
 #include "chartengine/scales/label_texts.h"
-#include "support/chart/started_chart.h"
+#include "chartengine/scales/value_scale.h"
 #include "support/chart/stand_in_kind.h"
+#include "support/chart/started_chart.h"
 
 namespace zq {
 namespace {
@@ -75,6 +76,7 @@ TEST_F(ChartBuilding, ArraysMakeAChartWhoseSeriesTakeTheValuesInTurn) {
   EXPECT_EQ(made->seriesNames.kind, kValueAlpha);
   EXPECT_EQ(made->legend.shown, 1);
   EXPECT_EQ(made->placement, 2);
+  EXPECT_EQ(made->scaleKind, kScaleLinear) << "numbers: a scale of numbers";
   // The new chart is alone in the selection, and the area reports it.
   EXPECT_EQ(CollectSelectedObjects(Area().objects).size(), 1u);
   EXPECT_TRUE(Area().modified);
@@ -367,6 +369,7 @@ TEST_F(ChartBuilding, ACrossTableMergesBothWaysSumsIntoAWiderKindAndPlacesDates)
   const ChartRecord& placed = *Chart(dates);
   ASSERT_EQ(placed.series.size(), 4u);
   EXPECT_EQ(placed.series[1].values.kind, kValueDate);
+  EXPECT_EQ(placed.scaleKind, kScaleDate) << "dates: a scale of dates";
   const HostFieldValue second = ChartElementValue(placed.series[1].values, 1);
   ASSERT_TRUE(std::holds_alternative<HostDate>(second.value));
   EXPECT_EQ(std::get<HostDate>(second.value), (HostDate{3, 4, 2025}));
