@@ -89,6 +89,7 @@ TEST_F(Tokenizer, FindsEveryRoutineByItsName) {
     EXPECT_EQ(std::ssize(gCommandIndex), indexed ? named : 0);
   }
   EXPECT_EQ(FindCommandByName("sort ARRAYS Together"), 229);
+  EXPECT_EQ(FindCommandByName("sort ARRAYS apart"), 0);  // not in the index either
   EXPECT_EQ(FindCommandByName("@nothing 148"), 0);
   for (size_t theme = 1; theme <= gThemeRoutines.size(); ++theme) {
     EXPECT_LE(gThemeRoutines[theme - 1].size(), size_t(kMostRoutinesInATheme));
