@@ -5,9 +5,14 @@
 #include "language/format/syntax_table.h"
 #include "language/tokens/language_texts.h"
 #include "language/tokens/routine_lists.h"
+#include "platform/files/files.h"
+#include "platform/files/paths.h"
+#include "platform/memory/byte_writer.h"
+#include "platform/memory/memory.h"
 #include "platform/system/scoped.h"
 #include "platform/text/text_services.h"
 #include "support/hex.h"
+#include "support/temp_folder.h"
 #include "support/tool_resources.h"
 
 namespace zq {
@@ -104,11 +109,50 @@ TEST_F(Tokenizer, FindsEveryRoutineByItsName) {
   EXPECT_TRUE(syntax->Find(229)->parenthesesRequired);
 }
 
+// A stored list that cannot be right is built again in its place: a routine index of a count
+// below 0, a theme index that names a theme past the last or theme 0.
+TEST_F(Tokenizer, BuildsAgainAStoredListThatCannotBeRight) {
+  LoadRoutineLists();
+  const std::vector<uint16_t> routines = gCommandIndex;
+  const std::vector<uint16_t> themes = gThemeIndex;
+  ASSERT_FALSE(themes.empty());
+  const uint16_t pastLastTheme = uint16_t(gThemeRoutines.size() + 1);
+  const test::TempFolder folder;
+  ASSERT_EQ(TbxSetVol(*TbxOpenVolume(folder.Path())), kNoErr);
+  const struct {
+    ResourceId id;
+    std::vector<uint16_t> words;  // the count first
+  } cases[] = {
+      {8, {0xFFFF, 1}},
+      {5, {2, themes[0], pastLastTheme}},
+      {5, {2, 0, themes[0]}},
+  };
+  int file = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.words));
+    const std::string name = "lists" + std::to_string(++file);
+    ASSERT_EQ(TbxCreateResFile(name), kNoErr);
+    const ResFileRef lists = TbxOpenResFile(name);
+    ASSERT_NE(lists, kNoResFile);
+    ByteWriter words(kNativeOrder);
+    for (const uint16_t word : c.words) words.U16(word);
+    ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(words.Finish()), "TR2#"_cc, c.id), kNoErr);
+    LoadRoutineLists();
+    EXPECT_EQ(gCommandIndex, routines);
+    EXPECT_EQ(gThemeIndex, themes);
+    ASSERT_EQ(TbxCloseResFile(lists), kNoErr);
+  }
+  gCommandIndex.clear();
+}
+
 TEST_F(Tokenizer, KeepsWhatItCannotResolve) {
   const std::string forty(40, 'n');
   EXPECT_EQ(TokensOf(forty), (std::vector<Token>{{.kind = kUnresolvedName, .text = forty}}));
   EXPECT_EQ(TokensOf("[Nowhere]Field"),
             (std::vector<Token>{{.kind = kUnresolvedName, .text = "[Nowhere]Field"}}));
+  // A subfield path where no field list is given.
+  EXPECT_EQ(TokensOf("Lines'Price"),
+            (std::vector<Token>{{.kind = kUnresolvedName, .text = "Lines'Price"}}));
   // A parameter's number is at most 32767; 65535 is "$" before "{".
   EXPECT_EQ(TokensOf("$32767"), (std::vector<Token>{Parameter(32767)}));
   for (const std::string parameter : {"$32768", "$65534", "$65537"}) {
