@@ -252,6 +252,14 @@ TEST_F(Detokenizer, AColourTableShorterThanItClaimsGivesBlack) {
   EXPECT_EQ(GetSyntaxColor(5), (RGBColor{0, 0, 0}));
 }
 
+TEST_F(Detokenizer, AnEntryPastTheTablesLastIndexGivesBlack) {
+  const test::TempFolder folder;
+  const RGBColor entries[] = {{0, 0, 0}, {0xFFFF, 0, 0}, {0, 0xFFFF, 0}};
+  PutSyntaxColours(folder, entries, 1);
+  EXPECT_EQ(GetSyntaxColor(1), (RGBColor{0xFFFF, 0, 0}));
+  EXPECT_EQ(GetSyntaxColor(2), (RGBColor{0, 0, 0}));
+}
+
 TEST_F(Detokenizer, RefusesCodeOutOfItsBounds) {
   // A name of 31 characters and texts of 80 are the longest; one more is refused.
   const auto text = [](const char* kind, int length) {
