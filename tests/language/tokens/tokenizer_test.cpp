@@ -163,6 +163,28 @@ TEST_F(Tokenizer, KeepsWhatItCannotResolve) {
   EXPECT_EQ(TokensOf(comment)[0].text.size(), 80u);
 }
 
+// A variable's name holds at most 31 characters: a longer process variable is no name, a longer
+// local or interprocess one is cut. A string literal keeps 80 characters.
+TEST_F(Tokenizer, KeepsEachNameAndLiteralToItsLongest) {
+  const auto repeated = [](char c, size_t n) { return std::string(n, c); };
+  const auto alpha = [](std::string text) {
+    return Token{.kind = kLiteral, .literal = TypedValue::Alpha(text)};
+  };
+  const std::pair<std::string, Token> cases[] = {
+      {repeated('n', 31), Variable(repeated('n', 31))},
+      {repeated('n', 32), {.kind = kUnresolvedName, .text = repeated('n', 32)}},
+      {"$" + repeated('l', 31), Local(repeated('l', 31))},
+      {"$" + repeated('l', 32), Local(repeated('l', 31))},
+      {"\xD7" + repeated('g', 31), {.kind = kInterprocessVariable, .text = repeated('g', 31)}},
+      {"\xD7" + repeated('g', 32), {.kind = kInterprocessVariable, .text = repeated('g', 31)}},
+      {"\"" + repeated('s', 80) + "\"", alpha(repeated('s', 80))},
+      {"\"" + repeated('s', 81) + "\"", alpha(repeated('s', 80))},
+  };
+  for (const auto& [text, token] : cases) {
+    EXPECT_EQ(TokensOf(text), std::vector<Token>{token}) << text;
+  }
+}
+
 // A resource may spell a character with others: here "<>" stands for "#".
 TEST_F(Tokenizer, ReadsTheSpellingsOfTheOperatorTable) {
   LoadOperatorTable(Hex("2300 023c 3e00"));
