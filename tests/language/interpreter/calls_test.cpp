@@ -43,10 +43,11 @@ TypedValue CallBuiltByHand(int number, const std::vector<Token>& arguments) {
 
 // A package of the test's own: one routine doubles its variable and answers the sum of its two
 // numbers.
-void DoubleAndAdd(std::span<PluginBuffer> parameters, PluginBuffer& result) {
+bool DoubleAndAdd(std::span<PluginBuffer> parameters, PluginBuffer& result) {
   result.whole = parameters[1].whole + parameters[2].whole;
   parameters[0].extended = DoubleToExtended80(2 * Extended80ToDouble(parameters[0].extended));
   parameters[3].text += "!";
+  return true;
 }
 
 PROCESS_TEST(Calls, APluginWritesBackItsVariables) {
@@ -67,10 +68,11 @@ PROCESS_TEST(Calls, APluginWritesBackItsVariables) {
 }
 
 // Gives back its one parameter as its result, of the same type.
-void Echo(std::span<PluginBuffer> parameters, PluginBuffer& result) {
+bool Echo(std::span<PluginBuffer> parameters, PluginBuffer& result) {
   const PluginType type = result.type;
   result = parameters[0];
   result.type = type;
+  return true;
 }
 
 // Each parameter type takes the kinds of value that it can hold, and an empty value of its own
@@ -158,7 +160,8 @@ PROCESS_TEST(Calls, APluginArgumentInErrorRunsNothing) {
 PROCESS_TEST(Calls, AMethodCallsTheRoutineOfALoadedPackage) {
   ClearPluginRoutines();
   ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
-  OpenWithMethods({{"UsePackage", "n:=3\nanswer:=Repeat(\"ab\"; n)"}});
+  OpenWithMethods({{"UsePackage", "n:=3\nanswer:=Repeat(\"ab\"; n)"},
+                   {"UseScale", "r:=Scale(wide; 5; 1.5; 2.25; 4)"}});
   ASSERT_TRUE(Run("UsePackage"));
   EXPECT_EQ(LanguageError(), kNoErr);
   EXPECT_EQ(Text("answer"), "ababab");
@@ -168,6 +171,10 @@ PROCESS_TEST(Calls, AMethodCallsTheRoutineOfALoadedPackage) {
   SetVariableInProcess("answer", V::Text("kept"));
   ASSERT_TRUE(Run("UsePackage"));
   EXPECT_EQ(Real("n"), 3) << "nothing was written back";
+  // Not even a variable that a short would not hold.
+  SetVariableInProcess("wide", V::Real(70000));
+  ASSERT_TRUE(Run("UseScale"));
+  EXPECT_TRUE(Variable("wide") == V::Real(70000));
   ASSERT_FALSE(user.errors.empty());
   EXPECT_EQ(user.errors.back().code, kErrPackageNotLoaded);
   gLoadedPackages.clear();
@@ -789,7 +796,7 @@ PROCESS_TEST(Calls, AfterTheErrorMethodTheHostIsToldOnlyWhenItGoesOn) {
 // External routines are numbered from 1 to the last one registered; no other number finds one.
 PROCESS_TEST(Calls, ExternalRoutinesAreFoundFromTheFirstToTheLast) {
   ClearPluginRoutines();
-  const PluginFunction nothing = [](std::span<PluginBuffer>, PluginBuffer&) {};
+  const PluginFunction nothing = [](std::span<PluginBuffer>, PluginBuffer&) { return true; };
   RegisterPluginRoutines(
       900, 1, {{.name = "First", .function = nothing}, {.name = "Last", .function = nothing}});
   ASSERT_NE(FindPluginRoutine(1), nullptr);
