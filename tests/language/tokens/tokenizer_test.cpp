@@ -70,6 +70,10 @@ TEST_F(Tokenizer, ReadsOperatorsNumbersAndNames) {
       {"$", {Parameter(0)}},
       {"${2}", {Parameter(65535), {.kind = kOpenBrace}, Real(2), {.kind = kCloseBrace}}},
       {"$ab", {Local("ab")}},
+      // The letters of the upper half that a name holds, after "$" or the interprocess mark.
+      {"$a\xA7\xAE\xBE\xCE\xCF\xDA" "b", {Local("a\xA7\xAE\xBE\xCE\xCF\xDA" "b")}},
+      {"\xD7" "a\xA7\xAE\xBE\xCE\xCF\xDF",
+       {{.kind = kInterprocessVariable, .text = "a\xA7\xAE\xBE\xCE\xCF\xDF"}}},
       {"$1a", {Local("1a")}},
       {"\"text\"", {{.kind = kLiteral, .literal = TypedValue::Alpha("text")}}},
       {"\"open", {{.kind = kLiteral, .literal = TypedValue::Alpha("open")}}},

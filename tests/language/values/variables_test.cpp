@@ -99,5 +99,33 @@ PROCESS_TEST(Variables, AHostKeepsItsOwnCells) {
   EXPECT_EQ(CurrentVariables().processTable->Count(), 0);
 }
 
+// Under a host, emptying a value as an array makes a new array only of the kind that an undefined
+// value remembers, when that kind suits; any other value is left as it is.
+PROCESS_TEST(Variables, UnderAHostAnArrayIsMadeOnlyOfTheKindThatAValueRemembers) {
+  const ScopedValue mode(gCompiledMode, true);
+  const ScopedValue hook(gTraceHook, [](HostHookBlock&) {});
+  const V rememberedStrings = V::Undefined({ValueKind::kStringArray, 12});
+  const V rememberedReals = V::Undefined({ValueKind::kRealArray});
+  const struct {
+    V value;
+    V asText;     // after ResetTextArray
+    V asNumbers;  // after ResetNumericArray
+  } cases[] = {
+      {rememberedStrings, NewStringArray(12), rememberedStrings},
+      {rememberedReals, rememberedReals, NewRealArray()},
+      {V(), V(), V()},
+      {V::Real(3), V::Real(3), V::Real(3)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.value.Kind()));
+    V text = c.value;
+    ResetTextArray(text);
+    EXPECT_TRUE(text == c.asText);
+    V numbers = c.value;
+    ResetNumericArray(numbers);
+    EXPECT_TRUE(numbers == c.asNumbers);
+  }
+}
+
 }  // namespace
 }  // namespace zq
