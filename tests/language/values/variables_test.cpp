@@ -89,8 +89,21 @@ PROCESS_TEST(Variables, AHostKeepsItsOwnCells) {
     return DirectReference{DirectReference::Base::kProcess, offset}.ToName();
   };
 
+  cells[0].changeMask = 0;
   SetVariableInProcess("total", V::Longint(5));
   EXPECT_TRUE(cells[0].value == V::Real(5));
+  EXPECT_EQ(cells[0].changeMask, kAllChangeBits);  // what shows the cell is drawn again
+  // A direct reference tells its own scope: by its base, or as stored when it is absolute.
+  const std::pair<DirectReference::Base, VariableScope> scopes[] = {
+      {DirectReference::Base::kProcess, VariableScope::kProcess},
+      {DirectReference::Base::kInterprocess, VariableScope::kInterprocess},
+      {DirectReference::Base::kAbsolute, VariableScope::kLocal},
+  };
+  for (const auto& [base, scope] : scopes) {
+    const VariableRef reference{.name = DirectReference{base, 0}.ToName(),
+                                .scope = VariableScope::kLocal};
+    EXPECT_EQ(GetVariableRefScope(reference), scope) << int(base);
+  }
   EXPECT_TRUE(SameVariableRef({"total"}, {direct(-1)}));
   SetVariableInProcess(direct(0), {});
   ResetTextArray(cells[1].value);
