@@ -103,6 +103,13 @@ TEST(Arrays, AreBuiltFromElementOne) {
     EXPECT_EQ(ArrayCount(texts), 3) << first;
     EXPECT_EQ(GetTextElement(texts, 3).ToString(), "c") << first;
   }
+  // One from element 0 takes element 0 away, and the others move down.
+  V letters = NewTextArray();
+  for (const char* text : {"a", "b"}) AppendTextElement(letters, text);
+  letters.AsArray()->Erase(0, 1);
+  EXPECT_EQ(ArrayCount(letters), 1);
+  EXPECT_EQ(GetTextElement(letters, 0).ToString(), "a");
+  EXPECT_EQ(GetTextElement(letters, 1).ToString(), "b");
 
   V reals = NewRealArray();
   AppendRealElement(reals, -2.9);
