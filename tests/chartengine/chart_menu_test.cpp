@@ -188,6 +188,30 @@ TEST_F(ChartMenu, PastingAPictureOnASelectedPartGivesItToThePart) {
   EXPECT_TRUE(Area().modified);
 }
 
+// A command number of the File and Chart groups names the item of its menu that the table of
+// numbers gives, and any other number of those groups keeps its item: each reads as the text of
+// that item.
+TEST_F(ChartMenu, CommandNumbersNameTheItemsOfTheirMenus) {
+  struct Named {
+    int32_t number;
+    int menu, item;
+  } const named[] = {
+      {1001, 2, 1},  {1002, 2, 2},  {1003, 2, 4},  {1004, 2, 5},  {1005, 2, 5},  {1006, 2, 8},
+      {1008, 2, 10}, {1009, 2, 11}, {1010, 2, 12}, {1012, 2, 14}, {1013, 2, 3},  {1014, 2, 7},
+      {1015, 2, 6},  {4001, 5, 1},  {4002, 5, 1},  {4003, 5, 2},  {4004, 5, 3},  {4005, 5, 4},
+      {4006, 5, 5},  {4007, 5, 5},  {4008, 5, 6},  {4009, 5, 7},  {4010, 5, 9},  {4011, 5, 11},
+      {4012, 5, 6},  {4013, 5, 13}, {4014, 5, 11}, {4016, 3, 12}, {4017, 5, 8},  {3002, 4, 2},
+  };
+  for (const Named& n : named) {
+    ChartCommandArguments args{{int32_t(area), n.number, int16_t(0), int16_t(0), Str255()}};
+    chart.Command(kMenuItemStateSelector, args);
+    EXPECT_EQ(chart.LastError(), 0) << n.number;
+    const Menu* menu = chart.globals->menus[size_t(n.menu)];
+    ASSERT_NE(menu, nullptr) << n.menu;
+    EXPECT_EQ(args.Text(4), TbxGetMenuItemText(menu, n.item)) << n.number;
+  }
+}
+
 TEST_F(ChartMenu, AboutAndPreferencesOpenTheirDialogs) {
   ExpectForm(kAboutMenu, 1, "ct_About");
   ExpectForm(kChartEditMenu, kEditPreferencesItem, "ct_Preferences");

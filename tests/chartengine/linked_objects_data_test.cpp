@@ -165,6 +165,23 @@ TEST_F(LinkCommands, ARangeOfATextBecomesALinkToAFieldWithItsFormat) {
     EXPECT_EQ(reference.spare, 0);
   }
 
+  // A range that is none, or an object that is no text, takes no link.
+  const int32_t rect = chart.Command(kNewRectSelector, {ref, 5.0, 40.0, 50.0, 60.0, 0.0});
+  ASSERT_GT(rect, 0);
+  struct Refusal {
+    int32_t object;
+    int16_t start, end;
+    int16_t error;
+  } const refusals[] = {{text, 3, 0, kCmdBadTextRange},
+                        {text, -1, 3, kCmdBadTextRange},
+                        {rect, 0, 3, kCmdWrongObjectType}};
+  for (const Refusal& r : refusals) {
+    chart.Command(kInsertLinkedTextSelector,
+                  {ref, r.object, r.start, r.end, std::string("Total"), std::string()});
+    EXPECT_EQ(chart.LastError(), r.error) << r.object << " " << r.start << ".." << r.end;
+  }
+  EXPECT_EQ(LinksOf(text).size(), 1u);
+
   // A text that names a field of the host becomes a link to it; the range is replaced.
   chart.Command(kInsertLinkedTextSelector, {ref, text, int16_t(0), int16_t(3), std::string("Total"),
                                             std::string()});

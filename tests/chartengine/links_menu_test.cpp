@@ -443,6 +443,13 @@ TEST_F(LinksMenu, TheDialogItemsOfThePaintAndArrangeMenusApplyWhatTheyAsk) {
   EXPECT_EQ(DispatchMenuCommand(Area(), kLineWidthMenu, 6), 0);
   EXPECT_EQ(std::get<RectangleData>(left->data).pen.width, 3 * kPixel);
   EXPECT_EQ(std::get<RectangleData>(right->data).pen.width, 3 * kPixel);
+  chart.host.ExpectDialog("ct_LineWidth", {"vWidth", "vOk", "vCancel"},
+                          {ChartTestHost::SetReal("vWidth", 0), ChartTestHost::Ok()});
+  EXPECT_EQ(DispatchMenuCommand(Area(), kLineWidthMenu, 6), 0);
+  EXPECT_EQ(std::get<RectangleData>(left->data).pen.width, 0) << "a width of nothing is kept";
+  chart.host.ExpectDialog("ct_LineWidth", {"vWidth", "vOk", "vCancel"},
+                          {ChartTestHost::SetReal("vWidth", 3), ChartTestHost::Ok()});
+  EXPECT_EQ(DispatchMenuCommand(Area(), kLineWidthMenu, 6), 0);
 
   chart.host.ExpectDialog("ct_RoundCorners", {"vRound", "us1", "vOk", "vCancel"},
                           {ChartTestHost::SetReal("vRound", 8), ChartTestHost::Ok()});

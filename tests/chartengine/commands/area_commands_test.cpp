@@ -297,6 +297,9 @@ TEST_F(AreaCommands, WhatCannotBeMadeIsNeitherStoredNorGiven) {
 
 TEST_F(AreaCommands, EventsNamesViewOptionsAndPageSize) {
   EXPECT_EQ(chart.Command(kLastAreaEventSelector, {ref}), 1) << "created";
+  const ObjectId made = chart.Command(kNewAreaSelector, {});
+  ASSERT_NE(chart.Area(made), nullptr);
+  EXPECT_EQ(chart.Command(kLastAreaEventSelector, {int32_t(made)}), 0) << "no event yet";
   chart.Command(kSetEventMaskSelector, {ref, int32_t(0x12)});
   EXPECT_EQ(Area(area).eventMask, 0x12u);
   chart.Command(kSetAreaNameSelector, {ref, Str255("Sales chart")});

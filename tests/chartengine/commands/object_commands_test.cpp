@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "chart/editor/tracking.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/chart_objects.h"
@@ -90,6 +93,10 @@ TEST_F(ObjectCommands, LinesOvalsPolygonsTextsAndPictures) {
        kCmdBadPointCount},
       {"an x of 8000 pixels", HostArray::OfReals({0, 8000, 5}), HostArray::OfReals({0, 1, 9}),
        kCmdBadPoint},
+      {"an x that is no number", HostArray::OfReals({0, std::nan(""), 5}),
+       HostArray::OfReals({0, 1, 9}), kCmdBadPoint},
+      {"an infinite y", HostArray::OfReals({0, 8, 5}),
+       HostArray::OfReals({0, 1, std::numeric_limits<double>::infinity()}), kCmdBadPoint},
       {"a point, not a polygon", HostArray::OfReals({3, 3, 3}), HostArray::OfReals({3, 3, 3}),
        kCmdBadRect},
       {"booleans", HostArray{kHostArrayBoolean, 3, Bytes(4)}, HostArray::OfReals({0, 1, 2}),

@@ -15,11 +15,13 @@
 #include "chartengine/editing/chart_editing.h"
 #include "chartengine/kinds2d/xy_chart.h"
 #include "chartengine/kinds3d/tails_3d.h"
+#include "chartengine/scales/label_texts.h"
 #include "platform/files/files.h"
 #include "platform/files/paths.h"
 #include "platform/graphics/shapes.h"
 #include "platform/ui/events.h"
 #include "platform/ui/windows.h"
+#include "support/chart/format_names.h"
 #include "support/chart/stand_in_kind.h"
 #include "support/chart/started_chart.h"
 #include "support/screenshot.h"
@@ -919,6 +921,76 @@ TEST_F(ChartDialogs, ConfirmedTextDialogsStoreTheirChoices) {
 
 namespace zq {
 namespace {
+
+// A list of formats opens on the chart's own format, or on its first line, no format, when the
+// chart has none; the line chosen in an XY chart's list of X formats names its X format.
+TEST_F(ChartDialogs, FormatListsOpenOnTheChartsFormatAndTheXListChoosesTheXFormat) {
+  const test::TempFolder folder;
+  const ScopedDefaultVolume defaultVolume{*TbxOpenVolume(folder.Path())};
+  ASSERT_EQ(TbxCreateResFile("host.rsr"), kNoErr);
+  const struct HostFile {
+    ~HostFile() { IgnoreError(TbxCloseResFile(ref)); }
+    ResFileRef ref;
+  } host{TbxOpenResFile("host.rsr")};
+  ASSERT_EQ(test::PutValueFormatNames(host.ref), kNoErr);
+  RegisterChartKinds();
+  const std::vector<std::string> any{ChartTestHost::kAnyItems};
+  DrawObject& object = NewChart(kChartXY);
+  const ChartRecord& record = *ChartOf(object);
+  const std::string second = TbxGetIndString(kValueFormatNames, 2).ToString();
+  ASSERT_FALSE(second.empty());
+  chart.host.ExpectDialog("ct_TipsXY", any,
+                          {ChartTestHost::Set("vXFormat", 3), ChartTestHost::Hit("vXFormat"),
+                           ChartTestHost::Ok()});
+  OpenTipsDialog(Area(), object);
+  EXPECT_EQ(chart.host.LastDialogItems().at("vFormat").value, 1) << "no format";
+  EXPECT_EQ(chart.host.LastDialogItems().at("vXName").text, second);
+  std::string stored;
+  GetValueFormatText(record.tips.xFormat, stored);
+  EXPECT_EQ(stored, second);
+
+  chart.host.ExpectDialog("ct_TipsXY", any, {ChartTestHost::Cancel()});
+  OpenTipsDialog(Area(), object);
+  EXPECT_EQ(chart.host.LastDialogItems().at("vXFormat").value, 3) << "the X format's line";
+  EXPECT_EQ(chart.host.LastDialogItems().at("vFormat").value, 1);
+  EXPECT_TRUE(chart.host.DialogsDone());
+}
+
+// The depth typed into the dialog is stored as the shadow's offsets, cut to what 16 bits hold.
+TEST_F(ChartDialogs, ATypedDepthIsCutToSixteenBits) {
+  DrawObject& object = NewChart(kChartColumn);
+  const Chart2DPart& part = std::get<Chart2DPart>(ChartOf(object)->part);
+  struct Case {
+    double typed;
+    int16_t stored;
+  } const cases[] = {{32767, 32767}, {32768, 32767}, {40000.5, 32767},
+                     {-32768, -32768}, {-32769, -32768}, {-12, -12}};
+  for (const Case& c : cases) {
+    chart.host.ExpectDialog("ct_Depth", {ChartTestHost::kAnyItems},
+                            {ChartTestHost::SetReal("vHoriz", c.typed),
+                             ChartTestHost::SetReal("vVert", c.typed), ChartTestHost::Ok()});
+    Open3DViewOrDepthDialog(Area(), object);
+    EXPECT_EQ(part.shadowH, c.stored) << c.typed;
+    EXPECT_EQ(part.shadowV, c.stored) << c.typed;
+  }
+  EXPECT_TRUE(chart.host.DialogsDone());
+}
+
+// Each of the three displays and the three triggers of a 2D chart's value tips is stored from
+// its line of the pop-up.
+TEST_F(ChartDialogs, EachValueTipDisplayAndTriggerIsStoredFromItsLine) {
+  DrawObject& object = NewChart(kChartColumn);
+  const ChartRecord& record = *ChartOf(object);
+  for (const int32_t line : {3, 1, 2, 3}) {
+    chart.host.ExpectDialog("ct_Tips", {ChartTestHost::kAnyItems},
+                            {ChartTestHost::Set("vDisplay", line), ChartTestHost::Set("vMode", line),
+                             ChartTestHost::Ok()});
+    OpenTipsDialog(Area(), object);
+    EXPECT_EQ(record.tips.display, line - 1) << line;
+    EXPECT_EQ(record.tips.trigger, line - 1) << line;
+  }
+  EXPECT_TRUE(chart.host.DialogsDone());
+}
 
 // A pop-up value past the pop-up's items, confirmed, leaves its field as it was.
 TEST_F(ChartDialogs, APopupValuePastItsItemsLeavesItsField) {

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/events/area_events.h"
+#include "chart/view/area_transform.h"
 #include "chart/view/coordinates.h"
 #include "chartengine/drawing/label_drawing.h"
 #include "platform/graphics/draw_procs.h"
+#include "platform/graphics/picture.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/text_drawing.h"
 #include "support/chart/chart_test_host.h"
+#include "support/chart/started_chart.h"
 #include "support/screenshot.h"
 
 namespace zq {
@@ -111,6 +115,23 @@ TEST(ChartDrawing, PlotBackgroundFrameAndShadow) {
   EXPECT_FALSE(TbxGetClip().Contains({5, 5}));
 }
 
+// The plot's frame is drawn with its own pen, in its colour and at its width.
+TEST(ChartDrawing, ThePlotFrameIsDrawnWithItsOwnPen) {
+  const TestCanvas canvas(120, 100);
+  ChartArea area;
+  ChartRecord chart;
+  chart.plot = {10, 10, 60, 80};
+  std::get<Chart2DPart>(chart.part).plotFrame = RedPen(3072);
+  chart.axisMinimum = 0;
+  chart.axisMaximum = 10;
+  chart.pixelsPerUnit = 2.5;
+  DrawPlotFrame(area, false, chart);
+  int red = 0;
+  for (int v = 25; v < 45; ++v) red += canvas.At(40, v) == kRedPixel;
+  EXPECT_EQ(red, 3) << "the frame's top, three pixels of red";
+  EXPECT_EQ(TbxGetPort()->pen.size, (Point{1, 1})) << "the pen is put back";
+}
+
 TEST(ChartDrawing, LabelWidthsKeptAFontAtATimeMatchThePortsMeasure) {
   const TestCanvas canvas(10, 10);
   const std::string texts[] = {"Q1", "1,234.50", "Apples & Pears", "WWWiii", "\xA5\xD0"};
@@ -209,6 +230,34 @@ TEST(ChartDrawing, RotatedTextWritesCommentsOnlyWhileRecorded) {
   EXPECT_EQ(log.sizes, (std::vector<size_t>{12, 8, 0}));
   // For a printer that turns text itself, the plain text after the centre, before the end.
   EXPECT_EQ(log.texts, (std::vector<std::pair<std::string, size_t>>{{"Up", 2}}));
+}
+
+// A chart drawn into the picture of its area writes the size of each of its pens as a comment,
+// for a printer that reads them; drawn on the screen it writes none.
+TEST(ChartDrawing, AChartWritesItsPenSizesIntoAPictureAndNotOnTheScreen) {
+  test::StartedChart chart;
+  ObjectId area = chart.NewArea();
+  ASSERT_NE(chart.NewChart(area, kChartColumn), nullptr);
+  const auto penSizes = [](const CommentLog& log) {
+    return std::ranges::count(log.kinds, kPenSizeComment);
+  };
+  {
+    const TestCanvas canvas(200, 400);
+    CommentLog log;
+    const ScopedDrawProcs procs(&log);
+    chart.Send({kChartUpdate, 0}, area);
+    EXPECT_EQ(penSizes(log), 0) << "on the screen";
+  }
+  ChartCommandArguments picture{{int32_t(area), int32_t(-3)}};
+  chart.Command(kObjectsPictureSelector, picture);
+  ASSERT_EQ(chart.LastError(), 0);
+  ASSERT_TRUE(picture.resultHandle);
+  CommentLog log;
+  Port port;
+  const ScopedPort current(&port);
+  const ScopedDrawProcs procs(&log);
+  TbxDrawPicture(*picture.resultHandle, PictureFrame(*picture.resultHandle));
+  EXPECT_GT(penSizes(log), 0) << "in the picture";
 }
 
 TEST(ChartDrawing, BitmapsTurnAQuarterEitherWay) {

@@ -22,9 +22,16 @@ class GraphWindow : public ProcessTest {
   static inline int32_t fieldsAnswer = 7;   // the chart that 26 makes
   static inline int32_t creationAnswer = 0;  // what 500 answers; 0 is a chart made
   static inline int32_t arraysAnswer = 9;    // the chart that 27 makes
+  // The counts of the categories, names and values that the last 27 was given.
+  static inline std::vector<int32_t> arrayCounts;
 
-  static void Record(int32_t selector, ChartCommandArguments*, ChartCallResult* result) {
+  static void Record(int32_t selector, ChartCommandArguments* args, ChartCallResult* result) {
     sent.push_back(selector);
+    if (selector == kNewChartFromArraysSelector && args) {
+      arrayCounts.clear();
+      for (size_t i = 3; i <= 5; ++i)
+        arrayCounts.push_back(args->Array(i) ? args->Array(i)->count : -1);
+    }
     if (!result) return;
     if (selector == kNewChartFromFieldsSelector) result->value = fieldsAnswer;
     if (selector == 500) result->value = creationAnswer;
@@ -86,6 +93,7 @@ PROCESS_TEST(GraphWindow, AChartOfArraysIsMadeInANewWindowAndGetsItsVariant) {
   const int staggered = gGraphWindowsStaggered;
   EXPECT_EQ(OpenGraphWindow(0, routine, 3, categories, names, values), 9);
   EXPECT_EQ(sent, (std::vector<int32_t>{kNewChartFromArraysSelector, 87}));
+  EXPECT_EQ(arrayCounts, (std::vector<int32_t>{2, 1, 2})) << "categories, names, values";
   Window* first = TbxFrontWindow();
   ASSERT_TRUE(IsExternalWindow(first));
   EXPECT_TRUE(first->visible);

@@ -34,6 +34,10 @@ TEST(AreaChart, StacksEachSideOfZeroApartAndScalesProportionsToAHundred) {
   const ChartRecord stacked = ChartWithSeries(kChartArea, {{2}, {-1}, {3}});
   for (const auto& [k, reach] : {std::pair{0, 2.0}, {1, -1.0}, {2, 5.0}})
     EXPECT_EQ(AreaValue(stacked, {.stackMode = kAreaStacked}, k, 0), reach) << k;
+  // A 0 and a fraction stack on the positive side.
+  const ChartRecord small = ChartWithSeries(kChartArea, {{2}, {0}, {0.5}, {-1}});
+  for (const auto& [k, reach] : {std::pair{1, 2.0}, {2, 2.5}, {3, -1.0}})
+    EXPECT_EQ(AreaValue(small, {.stackMode = kAreaStacked}, k, 0), reach) << k;
   const ChartRecord shares = ChartWithSeries(kChartArea, {{1}, {3}});
   EXPECT_DOUBLE_EQ(AreaValue(shares, {.stackMode = kAreaProportional}, 0, 0), 25);
   EXPECT_DOUBLE_EQ(AreaValue(shares, {.stackMode = kAreaProportional}, 1, 0), 100);

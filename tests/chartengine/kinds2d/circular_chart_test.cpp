@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "chartengine/kinds2d/polar_point.h"
 #include "chartengine/parts/chart_parts.h"
 #include "chartengine/scales/value_scale.h"
+#include "platform/graphics/draw_procs.h"
+#include "platform/graphics/port_guards.h"
 #include "support/chart/chart_test_host.h"
 #include "support/chart/kind_charts.h"
 #include "support/screenshot.h"
@@ -133,6 +138,30 @@ TEST(CircularChart, TheRadiusLabelAtTheEdgeGivesWayToTheAngleOf90) {
   const auto [beside, _] = radiusLabels(1);
   EXPECT_FALSE(beside.IsEmpty());
   EXPECT_LT(beside.right, edge) << "the label on the edge would meet \"90\"";
+}
+
+// The angles round the outside are drawn when the category labels are shown, and only then.
+TEST(CircularChart, TheAnglesAreDrawnOnlyWhenTheCategoryLabelsAreShown) {
+  test::ChartTestHost host;
+  ChartArea area;
+  struct TextLog : DrawProcs {
+    void TextProc(std::string_view text, const TextScale& scale) override {
+      texts.emplace(text);
+      DrawProcs::TextProc(text, scale);
+    }
+    std::set<std::string> texts;
+  };
+  for (const uint8_t shown : {0, 1}) {
+    ChartRecord chart = CircularOf(area, {{35, 42, 55, 61}, {10, 20, 30, 40}});
+    std::get<Chart2DPart>(chart.part).labels[0].placement = shown;
+    EXPECT_EQ(Send(area, chart, kChartRecompute), 0);
+    TestCanvas canvas(260, 260);
+    TextLog log;
+    const ScopedDrawProcs procs(&log);
+    EXPECT_EQ(Send(area, chart, kChartDraw, int32_t(0)), 0);
+    for (const char* angle : {"90", "180", "330"})
+      EXPECT_EQ(log.texts.contains(angle), shown != 0) << angle << (shown ? " shown" : " hidden");
+  }
 }
 
 // A radius label stands on its ring, where the ring crosses the horizontal radius: the ring does

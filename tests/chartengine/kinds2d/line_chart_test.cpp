@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "chart/objects/chart_calls.h"
+#include "chart/objects/chart_objects.h"
+#include "chartengine/drawing/label_drawing.h"
 #include "chartengine/parts/chart_parts.h"
 #include "support/chart/chart_test_host.h"
 #include "support/chart/kind_charts.h"
+#include "support/chart/started_chart.h"
 #include "support/screenshot.h"
 
 namespace zq {
@@ -53,6 +56,32 @@ TEST(LineChart, PutsEachPointInTheMiddleOfItsSlotAndStacksBySide) {
 }
 
 // A line chart of one series has no series to name in its value tips; from two series on it has.
+// A new line or area chart of more than ten categories turns its category labels to read
+// upward; one of ten keeps them level.
+TEST(LineChart, MoreThanTenCategoriesReadUpward) {
+  test::StartedChart chart;
+  const ObjectId area = chart.NewArea();
+  struct Case {
+    int32_t kind;
+    int categories;
+    bool up;
+  } const cases[] = {{kChartLine, 10, false}, {kChartLine, 11, true}, {kChartArea, 10, false},
+                     {kChartArea, 11, true},  {kChartLine, 2, false}};
+  for (const Case& c : cases) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= c.categories; ++i) names.push_back(std::to_string(i));
+    const int32_t id = chart.Command(
+        kNewChartFromArraysSelector,
+        {int32_t(area), c.kind, 2, HostArray::OfTexts(names), HostArray::OfTexts({"S"}),
+         HostArray::OfReals(std::vector<double>(size_t(c.categories), 1.0))});
+    ASSERT_EQ(chart.LastError(), 0) << c.kind << ", " << c.categories;
+    const DrawObject* made = FindObjectById(chart.Area(area)->objects, false, id);
+    ASSERT_NE(made, nullptr);
+    const auto& part = std::get<Chart2DPart>(std::get<ChartRecord>(made->data).part);
+    EXPECT_EQ(part.labels[0].arrangement == kLabelsReadUp, c.up) << c.kind << ", " << c.categories;
+  }
+}
+
 TEST(LineChart, TipsNameTheSeriesFromTwoSeriesOn) {
   ChartArea area;
   for (const auto& [series, contents] :

@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/files/paths.h"
@@ -55,6 +59,35 @@ TEST(SerialPorts, APortNumberOutsideTheDevicesIsNoPort) {
                                   SerialOutputRef(2), SerialOutputRef(40)}) {
     EXPECT_EQ(driver->Open(ref), kErrNoSerialPort) << ref;
   }
+}
+
+// A write that the device cannot take at once stays pending, whole, until the device has room
+// for it: nothing of it is lost and no error is told.
+TEST(SerialPorts, AWriteThatFillsTheDeviceWaitsForRoomAndLosesNothing) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (master < 0) GTEST_SKIP() << "no pseudo-terminal here";
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::unique_ptr<SerialDriver> driver = MakeTermiosSerialDriver({::ptsname(master)});
+  const SerialPortRef out = SerialOutputRef(1);
+  ASSERT_EQ(driver->Open(out), kNoErr);
+  Bytes sent(1 << 20);
+  for (size_t i = 0; i < sent.size(); ++i) sent[i] = uint8_t(i * 7);
+  EXPECT_EQ(driver->StartWrite(out, sent), kNoErr);
+  ASSERT_EQ(driver->WritePending(out).GetError(), kNoErr);
+  EXPECT_TRUE(*driver->WritePending(out)) << "more than the device holds";
+  Bytes received;
+  for (int round = 0; round < 100000 && received.size() < sent.size(); ++round) {
+    uint8_t chunk[4096];
+    const ssize_t got = ::read(master, chunk, sizeof chunk);
+    if (got > 0) received.insert(received.end(), chunk, chunk + got);
+    const Result<bool> pending = driver->WritePending(out);
+    ASSERT_EQ(pending.GetError(), kNoErr);
+  }
+  EXPECT_FALSE(*driver->WritePending(out));
+  EXPECT_EQ(received, sent);
+  driver->Close(out);
+  ::close(master);
 }
 
 TEST(Settings, AChangeKeepsTheRestOfTheFile) {

@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 
 #include "platform/files/paths.h"
+#include "platform/memory/byte_writer.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
 #include "platform/system/modules.h"
+#include "platform/ui/cursors.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/sound.h"
@@ -92,6 +94,40 @@ TEST_F(UiResourcesTest, OnlyAPlainSampledSoundIsPlayed) {
 
   PlaySoundResource("bell.wav", false);
   EXPECT_THAT(user.Desktop().soundFiles, testing::ElementsAre(folder / "bell.wav"));
+}
+
+// A cursor is 16 rows of image and 16 of mask, each two bytes with the highest bit leftmost,
+// then its hot spot (v, h) in the file's order, kept within the 16 by 16 pixels of the image.
+TEST_F(UiResourcesTest, ACursorHasItsRowsAndItsHotSpotWithinItsImage) {
+  std::string rows = "8001";
+  for (int row = 1; row < 31; ++row) rows += " 0000";
+  rows += " c003";
+  const auto stored = [&](int16_t v, int16_t h) {
+    ByteWriter writer(kNativeOrder);
+    writer.Append(Hex(rows));
+    writer.I16(v);
+    writer.I16(h);
+    return writer.Finish();
+  };
+  struct Case {
+    int16_t v, h;
+    Point kept;
+  } const cases[] = {{4, 3, {3, 4}},    {15, 15, {15, 15}}, {16, 16, {15, 15}},
+                     {16, 2, {2, 15}}, {-1, 300, {15, 0}}};
+  ResourceId id = kId;
+  for (const Case& c : cases) {
+    ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(stored(c.v, c.h)), "CURS"_cc, ++id), kNoErr);
+    const Cursor* cursor = TbxGetCursor(id);
+    ASSERT_NE(cursor, nullptr) << c.v << ", " << c.h;
+    EXPECT_EQ(cursor->shape, CursorShape::kOwnImage);
+    EXPECT_EQ(cursor->image[0], 0x8001);
+    EXPECT_EQ(cursor->mask[15], 0xC003);
+    EXPECT_EQ(cursor->hotSpot, c.kept) << c.v << ", " << c.h;
+  }
+  const Bytes cut = stored(0, 0);
+  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(std::span(cut).first(cut.size() - 1)), "CURS"_cc, ++id),
+            kNoErr);
+  EXPECT_EQ(TbxGetCursor(id), nullptr) << "a byte short";
 }
 
 TEST(ModulesTest, NoSearchPathEverPicksALibrary) { EXPECT_EQ(LoadModule("libm.so.6"), nullptr); }

@@ -98,8 +98,30 @@ TEST_F(TextEditTest, TheWordBreakRoutineDecidesWhatAWordIs) {
     TbxTESetSelect(0, 0, edit.get());
     TbxTEKey(kRightArrowKey, edit.get(), kCommandKey);
     EXPECT_EQ(WithSelection(*edit), dollars ? "sum$total[] rest" : "sum[]$total rest");
+    TbxTESetSelect(10, 10, edit.get());
+    TbxTEKey(kRightArrowKey, edit.get(), kCommandKey);
+    EXPECT_EQ(WithSelection(*edit), "sum$total rest[]") << "the last word ends at the text's end";
   }
   TbxSetWordBreak(nullptr);
+}
+
+// Page Down and Page Up move the caret by as many lines as the view shows, to the same place in
+// the line, and no further than the text's ends.
+TEST_F(TextEditTest, PageKeysMoveTheCaretByTheLinesOfTheView) {
+  const OwnedTextEdit edit = New("a1\rb2\rc3\rd4\re5\rf6\rg7\rh8\ri9");
+  const int page = std::max(1, edit->viewRect.Height() / edit->lineHeight);
+  ASSERT_LT(2 * page, 9) << "two pages fit in the text";
+  TbxTESetSelect(1, 1, edit.get());
+  TbxTEKey(kPageDownKey, edit.get(), 0);
+  EXPECT_EQ(edit->selStart, 3 * page + 1) << "after the letter of line " << page;
+  TbxTEKey(kPageDownKey, edit.get(), 0);
+  EXPECT_EQ(edit->selStart, 6 * page + 1);
+  TbxTEKey(kPageUpKey, edit.get(), 0);
+  EXPECT_EQ(edit->selStart, 3 * page + 1);
+  for (int i = 0; i < 4; ++i) TbxTEKey(kPageDownKey, edit.get(), 0);
+  EXPECT_EQ(edit->selStart, edit->Length());
+  for (int i = 0; i < 4; ++i) TbxTEKey(kPageUpKey, edit.get(), 0);
+  EXPECT_EQ(edit->selStart, 0);
 }
 
 TEST_F(TextEditTest, CaretStaysInViewAndLeavesNoTrace) {

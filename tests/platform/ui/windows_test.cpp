@@ -101,6 +101,18 @@ TEST_F(WindowsTest, DoubleClickOnTheTitleZoomsAndBack) {
   EXPECT_EQ(window->ContentRect(), (Rect{100, 100, 200, 300}));
 }
 
+// The frame takes the size that the desktop gives it, and only that: a click or a key leaves it.
+TEST_F(WindowsTest, TheFrameKeepsItsSizeUntilTheDesktopResizesIt) {
+  Open({100, 100, 200, 300}, kRed);
+  user.Click({150, 150}).Key('x');
+  Run();
+  EXPECT_EQ(GetFramePlacement(), (Rect{0, 0, 480, 640}));
+  user.ResizeFrame({800, 600});
+  Run();
+  EXPECT_EQ(GetFramePlacement(), (Rect{0, 0, 600, 800}));
+  EXPECT_EQ(GetFrameWorkArea().right, 800);
+}
+
 TEST_F(WindowsTest, ActivationFollowsTheFrontDocumentAndSkipsBoxes) {
   Window* first = Open({100, 100, 200, 200}, kRed);
   Run();
