@@ -120,12 +120,15 @@ PROCESS_TEST(EntryRoutinesTest, AnAcceptedEntrySavesTheRecordAndACancelledOneNon
   EXPECT_EQ(ValueOf(1, 0, 3), FieldValue::Alpha("Bokes"));
 }
 
-// While a key is typed into the name, the form's object is that field. The process's object is
-// the one whose method runs: none in the form's method, the name in its own.
+// While a key is typed into the name, the form's object is that field, and an assignment can go
+// through it. The process's object is the one whose method runs: none in the form's method, the
+// name in its own.
 PROCESS_TEST(EntryRoutines, TheFormsObjectIsTheOneWithTheFocus) {
   OpenWithMethods({{"FocusForm", R"m(If (Code of the form event=17)
 p:=Pointer to the form object
 Parts of a pointer(p;name;table;field)
+Pointer to the form object->:="Set"
+assigned:=[Items]Name
 ownEmpty:=Is a pointer empty(Object of the process)
 Current cell of the list(listRow;listColumn)
 End if
@@ -148,6 +151,7 @@ End if)m"}},
   EXPECT_EQ(LanguageError(), kNoErr);
   EXPECT_EQ(Real("table"), 1);
   EXPECT_EQ(Real("field"), 3);
+  EXPECT_EQ(Text("assigned"), "Set");
   EXPECT_TRUE(Variable("ownEmpty").AsBoolean());  // in the form's method
   EXPECT_EQ(Real("selfTable"), 1);                // in the name's own method
   EXPECT_EQ(Real("selfField"), 3);

@@ -179,6 +179,9 @@ PROCESS_TEST(Records, APointerOfCompiledCodeLeadsToTheHostsCell) {
   const Str31 cell = DirectReference{DirectReference::Base::kAbsolute, 0}.ToName();
   EXPECT_EQ(std::get<VariableRef>(*pointer).name, cell);
   EXPECT_EQ(Text("pName"), "total");
+  // A variable that the host does not keep is named as it was.
+  Execute("Parts of a pointer(Pointer to a variable(\"other\"); oName; oElement; oField)");
+  EXPECT_EQ(Text("oName"), "other");
 }
 
 PROCESS_TEST(Records, WithoutATableTheyRaiseError5) {

@@ -171,7 +171,9 @@ void Evaluator::Evaluate(TypedValue& result) {
         break;
     }
     if (tail != OperandTail::kNone && !Failed()) {
-      if (tail == OperandTail::kFull) DereferencePointer(operand);
+      if (tail == OperandTail::kFull && !(target && PointerOperatorMakesTarget())) {
+        DereferencePointer(operand);
+      }
       ApplySubscript(operand);
       if (const Error error =
               EvaluateOperator(run.result, operand, run.pending, run.scratch, run.negate)) {
@@ -352,6 +354,22 @@ void Evaluator::MakePointer(TypedValue& result) {
     }
   }
   result = TypedValue::Pointer(variable);
+}
+
+// Whether the pointer operator that follows ends the reference being read, as in "(p)->:=1" or
+// a routine's argument "Pointer to a variable(name)->": the operand's pointer is then the target
+// itself, and the operator is left to the caller.
+bool Evaluator::PointerOperatorMakesTarget() {
+  const size_t start = SaveEvalPosition();
+  const size_t position = pastCurrent_;
+  bool ends = false;
+  if (NextToken().kind == kPointerOperator) {
+    const TokenKind after = PeekToken().kind;
+    ends = after == kAssignment || after == kSeparator || after == kCloseParenthesis;
+  }
+  RestoreEvalPosition(start);
+  pastCurrent_ = line_.position = position;
+  return ends;
 }
 
 // A pointer followed by the pointer operator stands for what it points to.

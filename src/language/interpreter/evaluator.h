@@ -119,6 +119,7 @@ class Evaluator {
   void VariableByNameOperand(TypedValue& operand);
   void ConstantOperand(const Token& token, TypedValue& operand);
   void MakePointer(TypedValue& result);
+  bool PointerOperatorMakesTarget();
   void DereferencePointer(TypedValue& operand);
   void ApplySubscript(TypedValue& operand);
   void SelectCharacter(TypedValue& value);

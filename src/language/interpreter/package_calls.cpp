@@ -85,9 +85,10 @@ PluginFunction CallThroughPackage(int package, int32_t selector) {
     ZqRoutineCall call{uint16_t(slots.size()), slots.data(), &answer};
     int32_t ignored = 0;
     // A package that is not loaded any more is reported, and changes nothing.
-    if (CallPluginEntry(package, selector, &call, ignored) != kNoErr) return;
+    if (CallPluginEntry(package, selector, &call, ignored) != kNoErr) return false;
     for (size_t i = 0; i < parameters.size(); ++i) FromSlot(slots[i], parameters[i]);
     FromSlot(answer, result);
+    return true;
   };
 }
 

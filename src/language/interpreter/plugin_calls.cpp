@@ -208,9 +208,12 @@ void Evaluator::CallExternalRoutine(const Token& token, TypedValue& result) {
   if (open && PeekToken().kind == kCloseParenthesis) NextToken();
 
   PluginBuffer answer{.type = routine->result};
-  routine->function(buffers, answer);
+  const bool reached = routine->function(buffers, answer);
   gLineContext = &line_;
 
+  // The buffers of a routine that was not reached hold what the variables gave, cut to the
+  // parameters' types: they go back to no variable.
+  if (!reached) writeBacks.clear();
   for (const WriteBack& back : writeBacks) {
     const PluginBuffer& buffer = buffers[back.parameter];
     StoreBack(back.variable, ValueOfBuffer(buffer), buffer.type);

@@ -48,8 +48,10 @@ struct PluginBuffer {
   std::optional<ValuePointer> pointer;  // kPointer
 };
 
+// False when the routine could not be reached (its package is gone): the call then changed
+// nothing, and no variable is written back.
 using PluginFunction =
-    std::function<void(std::span<PluginBuffer> parameters, PluginBuffer& result)>;
+    std::function<bool(std::span<PluginBuffer> parameters, PluginBuffer& result)>;
 
 struct PluginRoutine {
   Str31 name;

@@ -43,10 +43,11 @@ TypedValue CallBuiltByHand(int number, const std::vector<Token>& arguments) {
 
 // A package of the test's own: one routine doubles its variable and answers the sum of its two
 // numbers.
-void DoubleAndAdd(std::span<PluginBuffer> parameters, PluginBuffer& result) {
+bool DoubleAndAdd(std::span<PluginBuffer> parameters, PluginBuffer& result) {
   result.whole = parameters[1].whole + parameters[2].whole;
   parameters[0].extended = DoubleToExtended80(2 * Extended80ToDouble(parameters[0].extended));
   parameters[3].text += "!";
+  return true;
 }
 
 PROCESS_TEST(Calls, APluginWritesBackItsVariables) {
@@ -67,10 +68,11 @@ PROCESS_TEST(Calls, APluginWritesBackItsVariables) {
 }
 
 // Gives back its one parameter as its result, of the same type.
-void Echo(std::span<PluginBuffer> parameters, PluginBuffer& result) {
+bool Echo(std::span<PluginBuffer> parameters, PluginBuffer& result) {
   const PluginType type = result.type;
   result = parameters[0];
   result.type = type;
+  return true;
 }
 
 // Each parameter type takes the kinds of value that it can hold, and an empty value of its own
@@ -158,7 +160,8 @@ PROCESS_TEST(Calls, APluginArgumentInErrorRunsNothing) {
 PROCESS_TEST(Calls, AMethodCallsTheRoutineOfALoadedPackage) {
   ClearPluginRoutines();
   ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
-  OpenWithMethods({{"UsePackage", "n:=3\nanswer:=Repeat(\"ab\"; n)"}});
+  OpenWithMethods({{"UsePackage", "n:=3\nanswer:=Repeat(\"ab\"; n)"},
+                   {"UseScale", "r:=Scale(wide; 5; 1.5; 2.25; 4)"}});
   ASSERT_TRUE(Run("UsePackage"));
   EXPECT_EQ(LanguageError(), kNoErr);
   EXPECT_EQ(Text("answer"), "ababab");
@@ -168,6 +171,10 @@ PROCESS_TEST(Calls, AMethodCallsTheRoutineOfALoadedPackage) {
   SetVariableInProcess("answer", V::Text("kept"));
   ASSERT_TRUE(Run("UsePackage"));
   EXPECT_EQ(Real("n"), 3) << "nothing was written back";
+  // Not even a variable that a short would not hold.
+  SetVariableInProcess("wide", V::Real(70000));
+  ASSERT_TRUE(Run("UseScale"));
+  EXPECT_TRUE(Variable("wide") == V::Real(70000));
   ASSERT_FALSE(user.errors.empty());
   EXPECT_EQ(user.errors.back().code, kErrPackageNotLoaded);
   gLoadedPackages.clear();
@@ -622,6 +629,72 @@ PROCESS_TEST(Calls, NodesChooseTheirArgumentsByKindAndOptionality) {
   ClearRoutineTable();
 }
 
+// The kind of the routine's one argument, as the routine receives it.
+void KindOfArgument(RoutineCallFrame& frame) {
+  SetResultReal(frame, double(GetArgValue(frame, 1).Kind()));
+}
+
+// A value node takes the values of its kind, some of them converted: a time is a number as a
+// real, a real node makes reals of longints and times, a text node makes a text of a string. Any
+// value fills a value node, the undefined one too, which a defined node refuses.
+PROCESS_TEST(Calls, ValueNodesTakeTheValuesOfTheirKind) {
+  OpenWithMethods({});
+  using K = ArgumentKind;
+  using VK = ValueKind;
+  constexpr int kFirstRoutine = 520;
+  const K kinds[] = {K::kNumber,  K::kReal, K::kString,  K::kText,  K::kDate,
+                     K::kBoolean, K::kTime, K::kPointer, K::kValue, K::kDefined};
+  const int kLastRoutine = kFirstRoutine + int(std::size(kinds)) - 1;
+  gRoutineSyntax.assign(size_t(kLastRoutine) + 1, std::nullopt);
+  for (int i = 0; i < int(std::size(kinds)); ++i) {
+    gRoutineSyntax[size_t(kFirstRoutine + i)] =
+        RoutineSyntax{.nodes = {{.kind = kinds[i], .nodeA = 2}, {.kind = K::kEnd}}};
+    InstallRoutine(kFirstRoutine + i, KindOfArgument);
+  }
+  SetVariableInProcess("real", V::Real(2));
+  SetVariableInProcess("long", V::Longint(3));
+  SetVariableInProcess("time", V::Time(60));
+  SetVariableInProcess("text", V::Text("x"));
+  SetVariableInProcess("string", V::String("y", 10));
+  SetVariableInProcess("date", V::Date({2, 3, 2001}));
+  SetVariableInProcess("yes", V::Boolean(true));
+  SetVariableInProcess("pointer", V::Pointer(VariableRef{"real"}));
+  const struct {
+    K kind;
+    const char* variable;
+    std::optional<VK> taken;  // nothing: refused
+  } cases[] = {
+      {K::kNumber, "real", VK::kReal},        {K::kNumber, "long", VK::kLongint},
+      {K::kNumber, "time", VK::kReal},        {K::kNumber, "text", std::nullopt},
+      {K::kReal, "long", VK::kReal},          {K::kReal, "time", VK::kReal},
+      {K::kReal, "yes", std::nullopt},        {K::kString, "string", VK::kString},
+      {K::kString, "text", VK::kText},        {K::kString, "real", std::nullopt},
+      {K::kText, "string", VK::kText},        {K::kText, "date", std::nullopt},
+      {K::kDate, "date", VK::kDate},          {K::kDate, "real", std::nullopt},
+      {K::kBoolean, "yes", VK::kBoolean},     {K::kBoolean, "real", std::nullopt},
+      {K::kTime, "time", VK::kTime},          {K::kTime, "real", std::nullopt},
+      {K::kPointer, "pointer", VK::kPointer}, {K::kPointer, "text", std::nullopt},
+      {K::kValue, "date", VK::kDate},         {K::kValue, "nothing", VK::kUndefined},
+      {K::kDefined, "date", VK::kDate},       {K::kDefined, "nothing", std::nullopt},
+  };
+  const Token open{.kind = TokenKind::kOpenParenthesis};
+  const Token close{.kind = TokenKind::kCloseParenthesis};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("node kind " + std::to_string(int(c.kind)) + " given " + c.variable);
+    const int number = kFirstRoutine + int(std::ranges::find(kinds, c.kind) - std::begin(kinds));
+    const Token argument{.kind = TokenKind::kProcessVariable, .text = c.variable};
+    const V result = CallBuiltByHand(number, {open, argument, close});
+    if (c.taken) {
+      EXPECT_EQ(gLanguageError, kNoErr);
+      EXPECT_EQ(result.AsReal(), double(*c.taken));
+    } else {
+      EXPECT_EQ(gLanguageError, Error(59));
+    }
+  }
+  gRoutineSyntax.clear();
+  ClearRoutineTable();
+}
+
 PROCESS_TEST(Calls, ProjectMethodsAreFoundAndGuarded) {
   OpenWithMethods({{"Caller", "x:=Callee"}, {"Callee", "$0:=1"}});
   // The method table changes after tokenizing: the call names a method that is no longer there.
@@ -723,7 +796,7 @@ PROCESS_TEST(Calls, AfterTheErrorMethodTheHostIsToldOnlyWhenItGoesOn) {
 // External routines are numbered from 1 to the last one registered; no other number finds one.
 PROCESS_TEST(Calls, ExternalRoutinesAreFoundFromTheFirstToTheLast) {
   ClearPluginRoutines();
-  const PluginFunction nothing = [](std::span<PluginBuffer>, PluginBuffer&) {};
+  const PluginFunction nothing = [](std::span<PluginBuffer>, PluginBuffer&) { return true; };
   RegisterPluginRoutines(
       900, 1, {{.name = "First", .function = nothing}, {.name = "Last", .function = nothing}});
   ASSERT_NE(FindPluginRoutine(1), nullptr);

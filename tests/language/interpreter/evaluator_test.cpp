@@ -164,6 +164,34 @@ PROCESS_TEST(Expressions, ReportTheOperatorThatCannotApply) {
   }
 }
 
+// Two pointers are equal when they lead to the same thing: the same field of the same table, or a
+// variable of the same name, scope and element.
+PROCESS_TEST(Expressions, PointersAreEqualWhenTheyLeadToTheSameThing) {
+  OpenWithMethods({});
+  SetVariableInProcess("list", V(ValueArray(ValueKind::kRealArray, 3)));
+  const std::pair<const char*, bool> cases[] = {
+      {"(->x)=(->x)", true},
+      {"(->x)=(->y)", false},
+      {"(->x)=(->$x)", false},
+      {"(->x)=(-><>x)", false},
+      {"(->$x)=(-><>x)", false},
+      {"(-><>x)=(-><>x)", true},
+      {"(->list{2})=(->list{2})", true},
+      {"(->list{2})=(->list{3})", false},
+      {"(->list{2})=(->list)", false},
+      {"(->[Items]Price)=(->[Items]Price)", true},
+      {"(->[Items]Price)=(->[Items]Name)", false},
+      {"(->[Items])=(->[Items]Number)", false},
+      {"(->[Items]Price)=(->x)", false},
+      {"(->x)#(->$x)", true},
+      {"(->x)#(->x)", false},
+  };
+  for (const auto& [expression, equal] : cases) {
+    EXPECT_TRUE(Evaluate(expression) == V::Boolean(equal)) << expression;
+    EXPECT_EQ(LanguageError(), kNoErr) << expression;
+  }
+}
+
 // A text that an operator would make longer than 32000 characters is cut there, not refused.
 PROCESS_TEST(Expressions, ALongerTextIsCutAt32000Characters) {
   OpenWithMethods({});

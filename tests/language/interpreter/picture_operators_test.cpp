@@ -33,14 +33,39 @@ V Picture(int width, int height, Point place = {}) {
 
 Rect FrameOf(const V& picture) { return PictureFrame(picture.AsBytes()); }
 
+// The pixel of the picture drawn in its own frame; the pixel's low 24 bits are its colour.
+Pixel PixelOf(const V& picture, Point point) {
+  const Rect frame = FrameOf(picture);
+  const std::unique_ptr<GWorld> world = TbxNewGWorld(frame);
+  const ScopedPort port(world.get());
+  TbxDrawPicture(picture.AsBytes(), frame);
+  return world->portBits.GetPixel(point) & kWhitePixel;
+}
+
 TEST(PictureOperators, MoveScaleAndJoinPictures) {
   V result;
-  ASSERT_EQ(EvaluateOperator(Picture(100, 50), Picture(40, 80), kPlus, result), kNoErr);
+  // The left picture at the origin, the right one beside it or below it at the edge; the left
+  // one's trailer goes with the result.
+  const V wide = Picture(100, 50, {7, 9});
+  const V tall = Picture(40, 80);
+  ASSERT_EQ(EvaluateOperator(wide, tall, kPlus, result), kNoErr);
   EXPECT_EQ(FrameOf(result).Width(), 140);
   EXPECT_EQ(FrameOf(result).Height(), 80);
-  ASSERT_EQ(EvaluateOperator(Picture(100, 50), Picture(40, 80), kDivide, result), kNoErr);
+  EXPECT_EQ(ReadHandleTrailer(result.AsBytes()).place, Point(7, 9));
+  const std::pair<Point, Pixel> across[] = {
+      {{50, 40}, kBlackPixel}, {{120, 70}, kBlackPixel}, {{50, 70}, kWhitePixel}};
+  for (const auto& [point, pixel] : across) {
+    EXPECT_EQ(PixelOf(result, point), pixel) << point.h << "," << point.v;
+  }
+  ASSERT_EQ(EvaluateOperator(wide, tall, kDivide, result), kNoErr);
   EXPECT_EQ(FrameOf(result).Width(), 100);
   EXPECT_EQ(FrameOf(result).Height(), 130);
+  EXPECT_EQ(ReadHandleTrailer(result.AsBytes()).place, Point(7, 9));
+  const std::pair<Point, Pixel> down[] = {
+      {{70, 40}, kBlackPixel}, {{20, 120}, kBlackPixel}, {{70, 120}, kWhitePixel}};
+  for (const auto& [point, pixel] : down) {
+    EXPECT_EQ(PixelOf(result, point), pixel) << point.h << "," << point.v;
+  }
 
   const V picture = Picture(100, 50, {3, 4});
   ASSERT_EQ(EvaluateOperator(picture, V::Real(10), kPlus, result), kNoErr);
@@ -67,15 +92,6 @@ TEST(PictureOperators, MoveScaleAndJoinPictures) {
   EXPECT_TRUE(result.AsBytes().empty());
   EXPECT_EQ(EvaluateOperator(picture, picture, kPower, result), kErrDateOperator);
   EXPECT_EQ(EvaluateOperator(picture, V::Real(2), kPower, result), kNoErr);
-}
-
-// The pixel of the picture drawn in its own frame; the pixel's low 24 bits are its colour.
-Pixel PixelOf(const V& picture, Point point) {
-  const Rect frame = FrameOf(picture);
-  const std::unique_ptr<GWorld> world = TbxNewGWorld(frame);
-  const ScopedPort port(world.get());
-  TbxDrawPicture(picture.AsBytes(), frame);
-  return world->portBits.GetPixel(point) & kWhitePixel;
 }
 
 // The right picture stands at its trailer's place, 20 right and 10 down, and the left one is laid

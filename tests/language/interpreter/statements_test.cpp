@@ -73,6 +73,16 @@ PROCESS_TEST(Statements, EachTargetTakesTheValueInItsOwnWay) {
       {"[Items]Price:=[Items]Small", "[Items]Price", V::Real(3)},
       {"p:=->[Items]Number", "[Items]Number", V::Real(0)},
       {"p->:=12", "[Items]Number", V::Real(12)},
+      // A pointer that a parenthesis or a routine gives leads to its target as well.
+      {"(p)->:=13", "[Items]Number", V::Real(13)},
+      {"v:=->x", "v", V::Pointer(VariableRef{"x"})},
+      {"(v)->:=5", "x", V::Real(5)},
+      {"w:=->v", "w", V::Pointer(VariableRef{"v"})},
+      {"(w)->->:=7", "x", V::Real(7)},
+      {"Pointer to a variable(\"y\")->:=6", "y", V::Real(6)},
+      {"Field as a pointer or number(1; 3)->:=\"via\"", "[Items]Name", V::Text("via")},
+      // And, as a routine's argument, to the variable that the routine fills.
+      {"Parts of a pointer(v; Pointer to a variable(\"named\")->; t; f)", "named", V::Text("x")},
   };
   for (const Case& c : cases) {
     Execute(Line(c.statement));

@@ -252,8 +252,32 @@ TEST_F(Detokenizer, AColourTableShorterThanItClaimsGivesBlack) {
   EXPECT_EQ(GetSyntaxColor(5), (RGBColor{0, 0, 0}));
 }
 
+TEST_F(Detokenizer, AnEntryPastTheTablesLastIndexGivesBlack) {
+  const test::TempFolder folder;
+  const RGBColor entries[] = {{0, 0, 0}, {0xFFFF, 0, 0}, {0, 0xFFFF, 0}};
+  PutSyntaxColours(folder, entries, 1);
+  EXPECT_EQ(GetSyntaxColor(1), (RGBColor{0xFFFF, 0, 0}));
+  EXPECT_EQ(GetSyntaxColor(2), (RGBColor{0, 0, 0}));
+}
+
 TEST_F(Detokenizer, RefusesCodeOutOfItsBounds) {
-  const std::pair<const char*, Error> cases[] = {
+  // A name of 31 characters and texts of 80 are the longest; one more is refused.
+  const auto text = [](const char* kind, int length) {
+    char count[3];
+    std::snprintf(count, sizeof count, "%02x", length);
+    const std::string padding = length % 2 == 0 ? " 00" : "";
+    return std::string(kind) + " " + count + " '" + std::string(size_t(length), 'a') + "'" +
+           padding;
+  };
+  const std::pair<std::string, Error> cases[] = {
+      {text("0900", 31), kNoErr},
+      {text("0900", 32), kErrCodeName},
+      {text("0200 0000", 80), kNoErr},
+      {text("0200 0000", 81), kErrCodeLiteral},
+      {text("1700 0000", 80), kNoErr},
+      {text("1700 0000", 81), kErrCodeName},
+      {text("1b00 0000", 80), kNoErr},
+      {text("1b00 0000", 81), kErrCodeName},
       {"0000 1900", kErrCodeOperator},
       {"2500", kErrCodeTokenKind},
       {"0200 0300 0000", kErrCodeLiteral},
@@ -267,6 +291,7 @@ TEST_F(Detokenizer, RefusesCodeOutOfItsBounds) {
       {"0300 0200 0000 0600 0100 0100 0100 0100 0100 0100", kErrCodeField},
       {"0300 0200 0000 0100 0200", kErrCodeField},
       {"0a00 0900", kNoErr},
+      {"0300", kErrCodeDamaged},  // a field token cut after its kind
   };
   for (const auto& [hex, error] : cases) {
     TokenizedCode code;
@@ -295,6 +320,39 @@ TEST_F(Detokenizer, StoresMethodsInEitherByteOrder) {
   // The line count, negative for the keyword form, after the two header values.
   const auto count = static_cast<uint16_t>(-std::ssize(kCorpus));
   EXPECT_EQ(Bytes(big.begin() + 8, big.begin() + 10), (Bytes{uint8_t(count >> 8), uint8_t(count)}));
+}
+
+// One line of each token kind that has words, stored big-endian, by hand: a routine, a
+// parameter, a field with a subfield, longint, time, date and real literals, a constant and an
+// external routine by their encoded references, and a variable. The words turn; the real (big-
+// endian in memory too), the names and the reference marks stay as they are.
+TEST_F(Detokenizer, StoresAMethodBigEndianWordByWord) {
+  constexpr const char* kNative =
+      "0100 0201  0d00 0300  0300 0200 0000 0100 0100  0200 0900 0403 0201  0200 0b00 100e 0000"
+      "0200 0400 1f00 0c00 ea07  0200 0100 3fff 8000 0000 0000 0000  2400 0502 8403 0200"
+      "1600 0502 0700 0100  0900 0261 6200";
+  constexpr const char* kTurned =
+      "0100 0102  0d00 0003  0300 0002 0000 0001 0001  0200 0900 0102 0304  0200 0b00 0000 0e10"
+      "0200 0400 001f 000c 07ea  0200 0100 3fff 8000 0000 0000 0000  2400 0502 0384 0002"
+      "1600 0502 0007 0001  0900 0261 6200";
+  TokenizedCode line{.nextLine = 2, .lineIfTrue = 3, .isCondition = true};
+  line.tokens = Hex(kNative);
+  ASSERT_EQ(line.tokens.size(), 80u);
+  const StoredMethod method{.header = {0x01020304, 0x05060708}, .linked = true, .lines = {line}};
+  // The header words and the line count; the line's length (its 16-byte header, the tokens and
+  // 4 spare bytes), next line, token bytes, line if true and condition flag.
+  const Bytes stored = Hex(std::string("01020304 05060708 0001  0064 0002 0050 0003 01 ") +
+                           "000000000000000000" + kTurned + "00000000");
+  EXPECT_EQ(EncodeMethodCode(method, ByteOrder::kBig), stored);
+  const std::optional<StoredMethod> loaded =
+      DecodeMethodCode(stored, ByteOrder::kBig, fields_.get());
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(*loaded, method);
+
+  // A line whose tokens would run past its length is refused, not read as an empty line.
+  Bytes overlong = stored;
+  overlong[15] = 0x60;  // 96 token bytes, where 84 follow the header
+  EXPECT_FALSE(DecodeMethodCode(overlong, ByteOrder::kBig, fields_.get()));
 }
 
 TEST_F(Detokenizer, NeverReadsADamagedMethodOutsideItsBytes) {

@@ -87,6 +87,13 @@ TEST_F(NameLookups, FindsTheLaterOfTwoPackagesAndPrintsAnAbsentOneByNumbers) {
   EXPECT_EQ(GetPluginCommandNumber(EncodedReference{12000, 2}), 3);
   EXPECT_EQ(GetPluginCommandNumber(EncodedReference{12000, 9}), 0);
   EXPECT_EQ(FindPluginCommandByNumber(0), 65535);
+  // A reference of seven bytes names its package by its id and by the entry of the
+  // package-number table that holds its second id.
+  gPackageNumbers = {2, 1};
+  EXPECT_EQ(GetPluginCommandNumber(EncodedReference{12000, 1, 1}), 1);  // "Ring bell"
+  EXPECT_EQ(GetPluginCommandNumber(EncodedReference{12000, 1, 0}), 2);  // "Ring twice"
+  EXPECT_EQ(GetPluginCommandNumber(EncodedReference{12000, 1, 2}), 0);  // past the table
+  gPackageNumbers.clear();
 
   // A package in the numbered range is written by its numbers and printed by its routine's name.
   const TokenizedCode code = TokenizeLine("Ring thrice");

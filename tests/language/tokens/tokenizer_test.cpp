@@ -5,9 +5,14 @@
 #include "language/format/syntax_table.h"
 #include "language/tokens/language_texts.h"
 #include "language/tokens/routine_lists.h"
+#include "platform/files/files.h"
+#include "platform/files/paths.h"
+#include "platform/memory/byte_writer.h"
+#include "platform/memory/memory.h"
 #include "platform/system/scoped.h"
 #include "platform/text/text_services.h"
 #include "support/hex.h"
+#include "support/temp_folder.h"
 #include "support/tool_resources.h"
 
 namespace zq {
@@ -65,6 +70,10 @@ TEST_F(Tokenizer, ReadsOperatorsNumbersAndNames) {
       {"$", {Parameter(0)}},
       {"${2}", {Parameter(65535), {.kind = kOpenBrace}, Real(2), {.kind = kCloseBrace}}},
       {"$ab", {Local("ab")}},
+      // The letters of the upper half that a name holds, after "$" or the interprocess mark.
+      {"$a\xA7\xAE\xBE\xCE\xCF\xDA" "b", {Local("a\xA7\xAE\xBE\xCE\xCF\xDA" "b")}},
+      {"\xD7" "a\xA7\xAE\xBE\xCE\xCF\xDF",
+       {{.kind = kInterprocessVariable, .text = "a\xA7\xAE\xBE\xCE\xCF\xDF"}}},
       {"$1a", {Local("1a")}},
       {"\"text\"", {{.kind = kLiteral, .literal = TypedValue::Alpha("text")}}},
       {"\"open", {{.kind = kLiteral, .literal = TypedValue::Alpha("open")}}},
@@ -89,6 +98,7 @@ TEST_F(Tokenizer, FindsEveryRoutineByItsName) {
     EXPECT_EQ(std::ssize(gCommandIndex), indexed ? named : 0);
   }
   EXPECT_EQ(FindCommandByName("sort ARRAYS Together"), 229);
+  EXPECT_EQ(FindCommandByName("sort ARRAYS apart"), 0);  // not in the index either
   EXPECT_EQ(FindCommandByName("@nothing 148"), 0);
   for (size_t theme = 1; theme <= gThemeRoutines.size(); ++theme) {
     EXPECT_LE(gThemeRoutines[theme - 1].size(), size_t(kMostRoutinesInATheme));
@@ -103,11 +113,50 @@ TEST_F(Tokenizer, FindsEveryRoutineByItsName) {
   EXPECT_TRUE(syntax->Find(229)->parenthesesRequired);
 }
 
+// A stored list that cannot be right is built again in its place: a routine index of a count
+// below 0, a theme index that names a theme past the last or theme 0.
+TEST_F(Tokenizer, BuildsAgainAStoredListThatCannotBeRight) {
+  LoadRoutineLists();
+  const std::vector<uint16_t> routines = gCommandIndex;
+  const std::vector<uint16_t> themes = gThemeIndex;
+  ASSERT_FALSE(themes.empty());
+  const uint16_t pastLastTheme = uint16_t(gThemeRoutines.size() + 1);
+  const test::TempFolder folder;
+  ASSERT_EQ(TbxSetVol(*TbxOpenVolume(folder.Path())), kNoErr);
+  const struct {
+    ResourceId id;
+    std::vector<uint16_t> words;  // the count first
+  } cases[] = {
+      {8, {0xFFFF, 1}},
+      {5, {2, themes[0], pastLastTheme}},
+      {5, {2, 0, themes[0]}},
+  };
+  int file = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.words));
+    const std::string name = "lists" + std::to_string(++file);
+    ASSERT_EQ(TbxCreateResFile(name), kNoErr);
+    const ResFileRef lists = TbxOpenResFile(name);
+    ASSERT_NE(lists, kNoResFile);
+    ByteWriter words(kNativeOrder);
+    for (const uint16_t word : c.words) words.U16(word);
+    ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(words.Finish()), "TR2#"_cc, c.id), kNoErr);
+    LoadRoutineLists();
+    EXPECT_EQ(gCommandIndex, routines);
+    EXPECT_EQ(gThemeIndex, themes);
+    ASSERT_EQ(TbxCloseResFile(lists), kNoErr);
+  }
+  gCommandIndex.clear();
+}
+
 TEST_F(Tokenizer, KeepsWhatItCannotResolve) {
   const std::string forty(40, 'n');
   EXPECT_EQ(TokensOf(forty), (std::vector<Token>{{.kind = kUnresolvedName, .text = forty}}));
   EXPECT_EQ(TokensOf("[Nowhere]Field"),
             (std::vector<Token>{{.kind = kUnresolvedName, .text = "[Nowhere]Field"}}));
+  // A subfield path where no field list is given.
+  EXPECT_EQ(TokensOf("Lines'Price"),
+            (std::vector<Token>{{.kind = kUnresolvedName, .text = "Lines'Price"}}));
   // A parameter's number is at most 32767; 65535 is "$" before "{".
   EXPECT_EQ(TokensOf("$32767"), (std::vector<Token>{Parameter(32767)}));
   for (const std::string parameter : {"$32768", "$65534", "$65537"}) {
@@ -116,6 +165,28 @@ TEST_F(Tokenizer, KeepsWhatItCannotResolve) {
   }
   const std::string comment = "`" + std::string(100, 'c');
   EXPECT_EQ(TokensOf(comment)[0].text.size(), 80u);
+}
+
+// A variable's name holds at most 31 characters: a longer process variable is no name, a longer
+// local or interprocess one is cut. A string literal keeps 80 characters.
+TEST_F(Tokenizer, KeepsEachNameAndLiteralToItsLongest) {
+  const auto repeated = [](char c, size_t n) { return std::string(n, c); };
+  const auto alpha = [](std::string text) {
+    return Token{.kind = kLiteral, .literal = TypedValue::Alpha(text)};
+  };
+  const std::pair<std::string, Token> cases[] = {
+      {repeated('n', 31), Variable(repeated('n', 31))},
+      {repeated('n', 32), {.kind = kUnresolvedName, .text = repeated('n', 32)}},
+      {"$" + repeated('l', 31), Local(repeated('l', 31))},
+      {"$" + repeated('l', 32), Local(repeated('l', 31))},
+      {"\xD7" + repeated('g', 31), {.kind = kInterprocessVariable, .text = repeated('g', 31)}},
+      {"\xD7" + repeated('g', 32), {.kind = kInterprocessVariable, .text = repeated('g', 31)}},
+      {"\"" + repeated('s', 80) + "\"", alpha(repeated('s', 80))},
+      {"\"" + repeated('s', 81) + "\"", alpha(repeated('s', 80))},
+  };
+  for (const auto& [text, token] : cases) {
+    EXPECT_EQ(TokensOf(text), std::vector<Token>{token}) << text;
+  }
 }
 
 // A resource may spell a character with others: here "<>" stands for "#".

@@ -16,6 +16,8 @@ TEST(DocumentChoosers, AGivenNameGetsTheExtensionOfItsType) {
   EXPECT_EQ(ChooseDocumentToCreateByName("plain", 0).name, "plain");
   EXPECT_EQ(ChooseDocumentToCreateByName("plain", "ABCD"_cc).name, "plain.ABC");
   EXPECT_EQ(FindVariableInProcess("DOCUMENT").AsText(), "plain.ABC");
+  // A type that the program knows gets its own extension.
+  EXPECT_EQ(ChooseDocumentToCreateByName("report", "REPT"_cc).name, "report.RPT");
 }
 
 }  // namespace

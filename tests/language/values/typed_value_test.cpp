@@ -4,6 +4,7 @@
 
 #include "language/language_error.h"
 #include "language/values/arrays.h"
+#include "support/hex.h"
 
 namespace zq {
 namespace {
@@ -102,6 +103,13 @@ TEST(Arrays, AreBuiltFromElementOne) {
     EXPECT_EQ(ArrayCount(texts), 3) << first;
     EXPECT_EQ(GetTextElement(texts, 3).ToString(), "c") << first;
   }
+  // One from element 0 takes element 0 away, and the others move down.
+  V letters = NewTextArray();
+  for (const char* text : {"a", "b"}) AppendTextElement(letters, text);
+  letters.AsArray()->Erase(0, 1);
+  EXPECT_EQ(ArrayCount(letters), 1);
+  EXPECT_EQ(GetTextElement(letters, 0).ToString(), "a");
+  EXPECT_EQ(GetTextElement(letters, 1).ToString(), "b");
 
   V reals = NewRealArray();
   AppendRealElement(reals, -2.9);
@@ -110,6 +118,25 @@ TEST(Arrays, AreBuiltFromElementOne) {
   EXPECT_TRUE(reals == NewRealArray());
   ResetNumericArray(texts);
   EXPECT_TRUE(texts == NewLongintArray());
+}
+
+// A two-dimensional real array stored as extended reals: a row of 10-byte big-endian numbers for
+// each row, element 0 included, and back to the same rows.
+TEST(TypedValue, ATwoDimensionalRealArrayGoesToExtendedRealsAndBack) {
+  ValueArray grid(kValueArray, 1);
+  grid.Set(0, V(ValueArray(kRealArray, 0)));
+  ValueArray row(kRealArray, 2);
+  row.Set(1, V::Real(1));
+  row.Set(2, V::Real(-2));
+  grid.Set(1, V(std::move(row)));
+  const V array(std::move(grid));
+  const std::vector<Bytes> rows = RealArray2DToExtended(array);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], test::Hex("0000 0000 0000 0000 0000"));
+  EXPECT_EQ(rows[1], test::Hex("0000 0000 0000 0000 0000  3fff 8000 0000 0000 0000"
+                               "c000 8000 0000 0000 0000"));
+  EXPECT_TRUE(ExtendedArray2DToDoubles(rows) == array);
+  EXPECT_TRUE(RealArray2DToExtended(V::Real(1)).empty());
 }
 
 }  // namespace

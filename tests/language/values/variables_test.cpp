@@ -89,14 +89,55 @@ PROCESS_TEST(Variables, AHostKeepsItsOwnCells) {
     return DirectReference{DirectReference::Base::kProcess, offset}.ToName();
   };
 
+  cells[0].changeMask = 0;
   SetVariableInProcess("total", V::Longint(5));
   EXPECT_TRUE(cells[0].value == V::Real(5));
+  EXPECT_EQ(cells[0].changeMask, kAllChangeBits);  // what shows the cell is drawn again
+  // A direct reference tells its own scope: by its base, or as stored when it is absolute.
+  const std::pair<DirectReference::Base, VariableScope> scopes[] = {
+      {DirectReference::Base::kProcess, VariableScope::kProcess},
+      {DirectReference::Base::kInterprocess, VariableScope::kInterprocess},
+      {DirectReference::Base::kAbsolute, VariableScope::kLocal},
+  };
+  for (const auto& [base, scope] : scopes) {
+    const VariableRef reference{.name = DirectReference{base, 0}.ToName(),
+                                .scope = VariableScope::kLocal};
+    EXPECT_EQ(GetVariableRefScope(reference), scope) << int(base);
+  }
   EXPECT_TRUE(SameVariableRef({"total"}, {direct(-1)}));
   SetVariableInProcess(direct(0), {});
   ResetTextArray(cells[1].value);
   EXPECT_TRUE(cells[1].value == NewStringArray(9));
   EXPECT_TRUE(FindVariableInProcess(direct(INT32_MAX)).IsUndefined());
   EXPECT_EQ(CurrentVariables().processTable->Count(), 0);
+}
+
+// Under a host, emptying a value as an array makes a new array only of the kind that an undefined
+// value remembers, when that kind suits; any other value is left as it is.
+PROCESS_TEST(Variables, UnderAHostAnArrayIsMadeOnlyOfTheKindThatAValueRemembers) {
+  const ScopedValue mode(gCompiledMode, true);
+  const ScopedValue hook(gTraceHook, [](HostHookBlock&) {});
+  const V rememberedStrings = V::Undefined({ValueKind::kStringArray, 12});
+  const V rememberedReals = V::Undefined({ValueKind::kRealArray});
+  const struct {
+    V value;
+    V asText;     // after ResetTextArray
+    V asNumbers;  // after ResetNumericArray
+  } cases[] = {
+      {rememberedStrings, NewStringArray(12), rememberedStrings},
+      {rememberedReals, rememberedReals, NewRealArray()},
+      {V(), V(), V()},
+      {V::Real(3), V::Real(3), V::Real(3)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.value.Kind()));
+    V text = c.value;
+    ResetTextArray(text);
+    EXPECT_TRUE(text == c.asText);
+    V numbers = c.value;
+    ResetNumericArray(numbers);
+    EXPECT_TRUE(numbers == c.asNumbers);
+  }
 }
 
 }  // namespace

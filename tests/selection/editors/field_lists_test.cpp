@@ -55,6 +55,11 @@ PROCESS_TEST(FieldListsTest, EachModeListsWhatItsOptionsLeave) {
   ASSERT_TRUE(day);
   EXPECT_EQ(FieldPathName(*day.fields, day.field), "[Pets]Visits.Day");
   EXPECT_EQ(MakeFieldReference(*day.fields, day.field), (FieldReference{1, 4, {1}}));
+  EXPECT_FALSE(MakeFieldReference(*day.fields, 2));  // no such field in the subtable
+  // The path when asked, else the field's own name, cut to the length given.
+  EXPECT_EQ(FieldNameOrPath(*day.fields, day.field, 31, FieldNaming::kPath), "[Pets]Visits.Day");
+  EXPECT_EQ(FieldNameOrPath(*day.fields, day.field, 10, FieldNaming::kPath), "[Pets]Visi");
+  EXPECT_EQ(FieldNameOrPath(*day.fields, day.field, 31, FieldNaming::kStructureName), "Day");
   EXPECT_EQ(FieldNameForQuery({1, 4, {1}}, TableFields(1)), "Visits.Day");
   EXPECT_EQ(FieldNameForQuery({2, 2, {1}}, TableFields(1)), "[People]Age");
 
