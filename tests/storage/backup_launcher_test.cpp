@@ -4,6 +4,7 @@
 
 #include "platform/memory/byte_reader.h"
 #include "platform/resources/resources.h"
+#include "platform/ui/frame.h"
 #include "platform/ui/windows.h"
 #include "shell/process/scheduler.h"
 #include "storage/access/data_access.h"
@@ -123,7 +124,13 @@ PROCESS_TEST(BackupLauncherTest, TheBackupWaitsWhileTheDatabaseIsBusy) {
   EXPECT_EQ(StartBackup(1), 0);
   SleepTicks(90);
   EXPECT_NE(gBackupProcessNumber, 0) << "still waiting";
-  EXPECT_NE(TbxFrontWindow(), nullptr);
+  const Window* waiting = TbxFrontWindow();
+  ASSERT_NE(waiting, nullptr);
+  // 300 by 70, centred across the frame's client area, its top 110 above the client's bottom.
+  const Rect client = GetFrameClientRect();
+  EXPECT_EQ(
+      waiting->ContentRect(),
+      Rect::FromSize({client.left + (client.Width() - 300) / 2, client.bottom - 110}, 300, 70));
   SaveScreenshot(gScreenBits, "backup_waiting");
   Scheduler().indexingProcess = kNoProcess;
   SleepTicks(60);
