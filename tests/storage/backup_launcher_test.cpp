@@ -9,6 +9,7 @@
 #include "shell/process/scheduler.h"
 #include "storage/access/data_access.h"
 #include "storage/access/journal.h"
+#include "storage/access/transactions.h"
 #include "support/engine/database_fixture.h"
 #include "support/scoped_fault.h"
 #include "support/screenshot.h"
@@ -137,6 +138,40 @@ PROCESS_TEST(BackupLauncherTest, TheBackupWaitsWhileTheDatabaseIsBusy) {
   EXPECT_EQ(gBackupProcessNumber, 0);
   EXPECT_EQ(gHandedOver.fromPlainBackup, 1);
   EXPECT_EQ(gHandedOver.three, 3);
+}
+
+// A user's process inside a transaction holds the backup back until the transaction ends; the
+// program's own processes, numbered below 4, do not.
+PROCESS_TEST(BackupLauncherTest, TheBackupWaitsForAUsersTransactionToEnd) {
+  OpenJournal();
+  const ScopedValue module(gBackupModuleEntry, &RecordBackup);
+  gHandedOver = {};
+  bool ended = false;
+  int inTransaction = kNoProcess;
+  while (inTransaction < 4) {
+    const bool own = inTransaction != kNoProcess;
+    if (own) {
+      EXPECT_FALSE(DatabaseActivityPending()) << "process " << inTransaction;
+    }
+    inTransaction = CreateProcess(
+                        [&] {
+                          StartTransaction();
+                          while (!ended) SleepTicks(1);
+                          CancelTransaction();
+                        },
+                        {.waitForStart = false})
+                        .ValueOr(kNoProcess);
+    ASSERT_NE(inTransaction, kNoProcess);
+    SleepTicks(1);
+  }
+  EXPECT_EQ(StartBackup(1), 0);
+  SleepTicks(90);
+  EXPECT_NE(gBackupProcessNumber, 0) << "still waiting";
+  EXPECT_EQ(gHandedOver.three, 0);
+  ended = true;
+  SleepTicks(60);
+  EXPECT_EQ(gBackupProcessNumber, 0);
+  EXPECT_EQ(gHandedOver.fromPlainBackup, 1);
 }
 
 }  // namespace

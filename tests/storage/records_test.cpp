@@ -958,7 +958,7 @@ PROCESS_TEST(Records, InsideATransactionTheDataFileIsLeftAsItIs) {
   EXPECT_EQ(added.address, kNoAddress);
   EXPECT_EQ(added.length, 0);
   EXPECT_THAT(user.ErrorCodes(), ElementsAre());
-  EXPECT_EQ(GetRecordAddress(18'000'001, 1).address, kAddressLookupFailed);
+  EXPECT_EQ(GetRecordAddress(18'000'001, 1), AddressEntry(kAddressLookupFailed, 0));
   EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrRecordOutOfRange));
   EXPECT_EQ(SetRecordAddress(0, 1, firstFit, 100), kNoErr);
   EXPECT_EQ(GetRecordAddress(0, 1).address, first.address);
