@@ -966,6 +966,21 @@ PROCESS_TEST(Records, InsideATransactionTheDataFileIsLeftAsItIs) {
   EXPECT_EQ(GetRecordAddress(0, 1).length, first.length);
 }
 
+// Blocks taken or given back outside a transaction are a change that the next flush writes.
+PROCESS_TEST(Records, BlocksTakenOrGivenBackAreSoOnDiskAfterTheFlush) {
+  OpenSample({Notes(2)});
+  ASSERT_EQ(FlushCache(), kNoErr);
+  const BlockAddress taken = AllocateDataBlocks(300);
+  ASSERT_GT(taken, 0);
+  ASSERT_EQ(FlushCache(), kNoErr);
+  Reopen();
+  EXPECT_FALSE(BlocksAreFree(taken, 300));
+  ASSERT_EQ(FreeDataBlocks(taken, 300), kNoErr);
+  ASSERT_EQ(FlushCache(), kNoErr);
+  Reopen();
+  EXPECT_TRUE(BlocksAreFree(taken, 300));
+}
+
 // An address that cannot be set is told with the table and the record that it was for.
 PROCESS_TEST(Records, AnAddressThatCannotBeSetIsToldWithItsTableAndRecord) {
   OpenSample({Notes(2)});
