@@ -4,6 +4,7 @@
 
 #include "platform/memory/byte_reader.h"
 #include "platform/resources/resources.h"
+#include "platform/system/clock.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/windows.h"
 #include "shell/process/scheduler.h"
@@ -172,6 +173,36 @@ PROCESS_TEST(BackupLauncherTest, TheBackupWaitsForAUsersTransactionToEnd) {
   SleepTicks(60);
   EXPECT_EQ(gBackupProcessNumber, 0);
   EXPECT_EQ(gHandedOver.fromPlainBackup, 1);
+}
+
+// A transaction being validated holds the backup back too, while its process gives the others a
+// turn between two of its records.
+PROCESS_TEST(BackupLauncherTest, ATransactionBeingValidatedHoldsTheBackupBack) {
+  OpenSample(3);
+  bool validating = false, validated = false;
+  const auto body = [&] {
+    if (CurrentProcessNumber() < 4) {
+      while (!validated) SleepTicks(1);
+      return;
+    }
+    StartTransaction();
+    ASSERT_NE(AddRecord(1, {}), kNewRecord);
+    // The slice is over, so that the validation gives the others their turn after the record.
+    AdvanceVirtualClock(100);
+    Scheduler().checksUntilClock = 0;
+    validating = true;
+    EXPECT_EQ(ValidateTransaction(), kNoErr);
+    validated = true;
+  };
+  for (int number = kNoProcess; number < 4;) {
+    number = CreateProcess(body, {.waitForStart = false}).ValueOr(kNoProcess);
+    ASSERT_NE(number, kNoProcess);
+  }
+  ASSERT_TRUE(YieldUntil([&] { return validating; }));
+  ASSERT_FALSE(validated);
+  EXPECT_TRUE(DatabaseActivityPending());
+  ASSERT_TRUE(YieldUntil([&] { return validated; }));
+  EXPECT_FALSE(DatabaseActivityPending());
 }
 
 }  // namespace
