@@ -490,6 +490,24 @@ PROCESS_TEST(Opening, IndexesAreBuiltAgainWhenTheFileCallsForIt) {
   EXPECT_EQ(DataFileInUse().file->tableList.collationIdentity, 6);
 }
 
+// An index whose stored key type is not its field's is left alone: the field has its index built
+// afresh, and finds its records by it.
+PROCESS_TEST(Opening, AnIndexOfAnotherTypeThanItsFieldIsBuiltAfresh) {
+  Make();
+  ASSERT_EQ(Open(), kNoErr);
+  const int stale = (*TableFields(1))[1].indexNumber;
+  ASSERT_GT(stale, 0);
+  const int32_t keyType = OffsetOf(DataFileInUse().file->tableList.indexListAddress) +
+                          (stale - 1) * IndexDescriptor::kSize + 12;
+  ASSERT_EQ(ReadWholeFile(DataPath())[keyType], uint8_t(FieldType::kLongint));
+  Close();
+  Patch(DataPath(), keyType, Hex("04"));  // a date
+  ASSERT_EQ(Open(), kNoErr);
+  ASSERT_EQ(WaitForIndexRequests(), kNoErr);
+  EXPECT_NE((*TableFields(1))[1].indexNumber, stale);
+  EXPECT_TRUE(FindsCustomer(3));
+}
+
 // What the open structure and data file hold is there while the database is open, and gone once it
 // closes, but for the names that the reports of the closing and the log's folder still need. A
 // missing sibling is noted as such until the database closes, and the next opening, which finds

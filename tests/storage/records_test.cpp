@@ -881,6 +881,31 @@ PROCESS_TEST(Records, AnIndexPageThatIsNeverReleasedCostsOnlyItsIndex) {
   EXPECT_EQ(FindRecordByIndexedValue(FieldValue::Longint(5), 1, 1), 1);
 }
 
+// The database lock stays with the process that took it when another process ends.
+PROCESS_TEST(Records, TheDatabaseLockStaysWithItsOwnerWhenAnotherProcessEnds) {
+  OpenSample({Notes(1)});
+  bool release = false, taken = false;
+  const auto owner = [&] {
+    LockDatabaseForProcess();
+    while (!release) SleepTicks(1);
+    UnlockDatabaseForProcess();
+  };
+  ASSERT_TRUE(CreateProcess(owner, {.waitForStart = false}).Ok());
+  SleepTicks(1);
+  ASSERT_TRUE(CreateProcess([] {}, {.waitForStart = false}).Ok());
+  SleepTicks(5);
+  const auto next = [&] {
+    LockDatabaseForProcess();
+    taken = true;
+    UnlockDatabaseForProcess();
+  };
+  ASSERT_TRUE(CreateProcess(next, {.waitForStart = false}).Ok());
+  SleepTicks(5);
+  EXPECT_FALSE(taken);
+  release = true;
+  EXPECT_TRUE(YieldUntil([&] { return taken; }));
+}
+
 // The flush process sleeps 600 ticks between its looks, waking once more than 600 have passed, and
 // flushes at the first look more than 3600 ticks after its last flush: the sixth, 3606 ticks on.
 PROCESS_TEST(Records, TheFlushProcessFlushesAtItsFirstLookPastTheInterval) {
