@@ -792,6 +792,28 @@ PROCESS_TEST(Opening, OlderMenusWhoseBarIsRefusedLeaveNoMenuBehind) {
   });
 }
 
+// The script's word table, one bit a character code from the low bit of each byte, takes the place
+// of the built-in set; "<>" is never part of a word.
+TEST(NameRules, AScriptsWordTableDecidesWhatAWordCharacterIs) {
+  const test::TempFolder folder;
+  const ScopedDefaultVolume volume(*TbxOpenVolume(folder.Path()));
+  ASSERT_EQ(TbxCreateResFile("script.rsr"), kNoErr);
+  const ResFileRef script = TbxOpenResFile("script.rsr");
+  ASSERT_NE(script, kNoResFile);
+  Bytes table(32, 0);
+  for (const char word : {'+', '<', 'b'}) table[uint8_t(word) >> 3] |= 1 << (word & 7);
+  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(table), "wbrk"_cc, 0), kNoErr);
+  const struct {
+    const char* text;
+    size_t position;
+    bool word;
+  } cases[] = {{"a+b", 0, false}, {"a+b", 1, true}, {"a+b", 2, true}, {"a<>", 1, false}};
+  for (const auto& [text, position, word] : cases) {
+    EXPECT_EQ(IsWordCharacter(text, position), word) << text << " " << position;
+  }
+  EXPECT_EQ(TbxCloseResFile(script), kNoErr);
+}
+
 TEST(NameRules, ShortensNamesAndFindsWords) {
   EXPECT_EQ(MakeShortFileName("my data.text", FileNameRule::kEightDotThree), "MY_DATA.tex");
   EXPECT_EQ(ShortenBaseName("Customer orders", FileNameRule::kEightDotThree), "CSTMRRDL");
