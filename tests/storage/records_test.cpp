@@ -104,6 +104,24 @@ PROCESS_TEST(Records, ADamagedOneIsReportedAndCanBeDeleted) {
   EXPECT_EQ(FindRecordByIndexedValue(FieldValue::Longint(1), 1, 1), kNoRecord);
 }
 
+// Inside a transaction a damaged record is offered for deletion: let go, it is dropped from its
+// table at once, whatever becomes of the transaction, and its number is free again.
+PROCESS_TEST(Records, InsideATransactionADamagedRecordThatIsLetGoIsDropped) {
+  OpenSample({Notes(4)}, {.damage = SampleDamage::kChecksum});
+  ASSERT_EQ(DeleteCurrentRecord(1, 2), kNoErr);
+  StartTransaction();
+  user.WillAccept();
+  EXPECT_EQ(LoadCurrentRecord(1, 1), kErrDamagedRecord);
+  CancelTransaction();
+  gLanguageError = kNoErr;
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrDamagedRecord));
+  Reopen();
+  EXPECT_EQ(RecountTableRecords(1), 2);
+  EXPECT_EQ(AddRecord(1, {FieldValue::Longint(50)}), 1);
+  EXPECT_EQ(AddRecord(1, {FieldValue::Longint(51)}), 2);
+  EXPECT_EQ(AddRecord(1, {FieldValue::Longint(52)}), 4);
+}
+
 // A record that another process holds, or of a table that a long operation works on, is not
 // deleted; this process's own hold is no obstacle, and no table is no table.
 PROCESS_TEST(Records, ADeletionIsRefusedWhereAnotherHoldsTheRecordOrTheTable) {
