@@ -107,17 +107,25 @@ PROCESS_TEST(Records, ADamagedOneIsReportedAndCanBeDeleted) {
 // Inside a transaction a damaged record is offered for deletion: let go, it is dropped from its
 // table at once, whatever becomes of the transaction, and its number is free again.
 PROCESS_TEST(Records, InsideATransactionADamagedRecordThatIsLetGoIsDropped) {
-  OpenSample({Notes(4)}, {.damage = SampleDamage::kChecksum});
+  OpenSample({Notes(4)});
   ASSERT_EQ(DeleteCurrentRecord(1, 2), kNoErr);
+  const BlockAddress damaged = GetRecordAddress(3, 1).address;
+  Close();
+  Bytes bytes = test::ReadWholeFile(DataPath());
+  bytes[OffsetOf(damaged) + RecordHeader::kSize] ^= 0xFF;
+  test::WriteWholeFile(DataPath(), bytes);
+  ASSERT_EQ(Open(), kNoErr);
+
   StartTransaction();
   user.WillAccept();
-  EXPECT_EQ(LoadCurrentRecord(1, 1), kErrDamagedRecord);
+  EXPECT_EQ(LoadCurrentRecord(3, 1), kErrDamagedRecord);
+  EXPECT_EQ(LoadCurrentRecord(3, 1), kNoErr) << "no record any more";
   CancelTransaction();
   gLanguageError = kNoErr;
   EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrDamagedRecord));
   Reopen();
   EXPECT_EQ(RecountTableRecords(1), 2);
-  EXPECT_EQ(AddRecord(1, {FieldValue::Longint(50)}), 1);
+  EXPECT_EQ(AddRecord(1, {FieldValue::Longint(50)}), 3);
   EXPECT_EQ(AddRecord(1, {FieldValue::Longint(51)}), 2);
   EXPECT_EQ(AddRecord(1, {FieldValue::Longint(52)}), 4);
 }
