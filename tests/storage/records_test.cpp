@@ -180,6 +180,25 @@ PROCESS_TEST(Records, ADeletedRecordIsNoLongerWhatIsPushedOrSelected) {
   EXPECT_THAT(gSelectedOnly, ElementsAre(std::pair{1, kNoRecord}));
 }
 
+// When a transaction ends, its own records, current or pushed, come back as new records, and a
+// stored one that was pushed comes back as it was.
+PROCESS_TEST(Records, AfterATransactionItsRecordsComeBackAsNewOnes) {
+  OpenSample({Notes(3)});
+  ASSERT_EQ(LoadCurrentRecord(1, 1), kNoErr);
+  ASSERT_TRUE(PushCurrentRecord(1));
+  StartTransaction();
+  ASSERT_EQ(AddRecord(1, {FieldValue::Longint(10)}), 18'000'000);
+  ASSERT_EQ(LoadCurrentRecord(18'000'000, 1), kNoErr);
+  ASSERT_TRUE(PushCurrentRecord(1));
+  ASSERT_EQ(LoadCurrentRecord(18'000'000, 1), kNoErr);
+  CancelTransaction();
+  EXPECT_EQ(TableState(1).currentRecordNumber, kNewRecord);
+  PopCurrentRecord(1);
+  EXPECT_EQ(TableState(1).currentRecordNumber, kNewRecord);
+  PopCurrentRecord(1);
+  EXPECT_EQ(TableState(1).currentRecordNumber, 1);
+}
+
 // The load count moves once for each replacement or release of the current record, and not for
 // an unload that finds none. The release frees this process's hold on the record, not another's.
 PROCESS_TEST(Records, EachReplacementOrReleaseMovesTheLoadCountOnce) {
