@@ -110,6 +110,42 @@ TEST(TableListEntry, TheRenumberingMarkStandsAtOffset24AndZerosAreNone) {
   EXPECT_EQ(TableListEntry::Decode(old).renumberingTo, kNoAddress);
 }
 
+// An index's key path has at most five subtable steps, each stored in the file's order after the
+// field, the table and the depth. A stored depth past five names no field.
+TEST(IndexDescriptor, StoresAKeyPathOfFiveStepsAndADeeperOneNamesNoField) {
+  const IndexDescriptor deepest{.pageCount = 3,
+                                .rootPage = 1,
+                                .keyType = FieldType::kLongint,
+                                .directory = 0x12340,
+                                .path = {2, 7, {1, 2, 3, 4, 5}}};
+  const struct {
+    ByteOrder order;
+    const char* stored;
+    size_t depthOffset;
+  } cases[] = {
+      {ByteOrder::kBig,
+       "00000003 00000001 ffffffff 09 00 00012340 00000000000000000000"
+       "0007 0002 0005 0001 0002 0003 0004 0005",
+       33},
+      {ByteOrder::kLittle,
+       "03000000 01000000 ffffffff 09 00 40230100 00000000000000000000"
+       "0700 0200 0500 0100 0200 0300 0400 0500",
+       32},
+  };
+  for (const auto& [order, stored, depthOffset] : cases) {
+    EXPECT_EQ(EncodeStructure(deepest, order), Hex(stored)) << stored;
+    Bytes bytes = Hex(stored);
+    ByteReader in(bytes, order);
+    const IndexDescriptor read = IndexDescriptor::Decode(in);
+    EXPECT_EQ(read.path, deepest.path) << stored;
+    EXPECT_EQ(read.directory, deepest.directory) << stored;
+    EXPECT_EQ(read.keyType, FieldType::kLongint) << stored;
+    bytes[depthOffset] = 6;
+    ByteReader deeper(bytes, order);
+    EXPECT_EQ(IndexDescriptor::Decode(deeper).path.field, 0) << stored;
+  }
+}
+
 TEST(IndexPageSizes, LimitsAndExtentsFromTheFirstFourBytes) {
   const struct {
     const char* big;
@@ -553,6 +589,14 @@ TEST_F(DataFileTest, AnAddressPagePastACutIsDamaged) {
   auto opened = OpenBareDataFile(PathOf(1));
   ASSERT_EQ(opened.GetError(), kNoErr);
   EXPECT_EQ((*opened)->RecordAddress(1, 0).GetError(), kErrDamagedDataFile);
+}
+
+TEST_F(DataFileTest, AnIndexPathOfMoreThanFiveStepsIsRefused) {
+  Create();
+  ASSERT_EQ(file->AddDataTableDescriptor(), kNoErr);
+  EXPECT_TRUE(file->AddIndex(FieldType::kAlpha, {1, 1, {1, 2, 3, 4, 5}}));
+  EXPECT_EQ(file->AddIndex(FieldType::kAlpha, {1, 1, {1, 2, 3, 4, 5, 6}}).GetError(),
+            kErrBadParameter);
 }
 
 TEST_F(DataFileTest, CountsThatTheFileCannotHoldAreRefused) {
