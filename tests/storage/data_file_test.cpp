@@ -146,6 +146,26 @@ TEST(IndexDescriptor, StoresAKeyPathOfFiveStepsAndADeeperOneNamesNoField) {
   }
 }
 
+// A segment's name is stored in 32 characters after its length byte, at offset 6: a longer one is
+// cut there, and what follows is the path's field.
+TEST(SegmentEntry, KeepsANameOf32CharactersAndCutsALongerOne) {
+  for (const size_t length : {32u, 33u}) {
+    const std::string name = std::string(length - 1, 'n') + "z";
+    SegmentEntry entry;
+    entry.name = name;
+    entry.path = "p";
+    const Bytes stored = EncodeStructure(entry, ByteOrder::kBig);
+    ASSERT_EQ(std::ssize(stored), SegmentEntry::kSize);
+    EXPECT_EQ(stored[6], 32) << length;
+    EXPECT_EQ(stored[6 + 32], name[31]) << length;
+    EXPECT_EQ(Bytes(stored.begin() + 39, stored.begin() + 42), Hex("00 01 'p'")) << length;
+    ByteReader in(stored, ByteOrder::kBig);
+    const SegmentEntry read = SegmentEntry::Decode(in);
+    EXPECT_EQ(read.name.ToString(), name.substr(0, 32)) << length;
+    EXPECT_EQ(read.path.ToString(), "p") << length;
+  }
+}
+
 TEST(IndexPageSizes, LimitsAndExtentsFromTheFirstFourBytes) {
   const struct {
     const char* big;
