@@ -233,6 +233,8 @@ PROCESS_TEST(StorageDialogs, ConvertingAndReindexingNeedConsent) {
   EXPECT_FALSE(Questions().AskConvertDatabase());
   script.WaitForWindow("Re-index").Screenshot("reindex").Click("Re-index");
   EXPECT_TRUE(Questions().AskReindex(true));
+  script.WaitForWindow("Re-index").Click("bCancel");
+  EXPECT_FALSE(Questions().AskReindex(true));
   script.WaitForWindow("Re-index").Click("Re-index").Click("bCancel");
   EXPECT_FALSE(Questions().AskReindex(false));
 }
