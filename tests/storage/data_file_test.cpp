@@ -619,6 +619,24 @@ TEST_F(DataFileTest, AnIndexPathOfMoreThanFiveStepsIsRefused) {
             kErrBadParameter);
 }
 
+// A copy of a page of record addresses, as a walk over a table takes it, holds what was set since
+// the page was written as well as what is stored.
+TEST_F(DataFileTest, ACopiedAddressPageHoldsWhatWasSetButNotYetWritten) {
+  Create();
+  ASSERT_EQ(file->AddDataTableDescriptor(), kNoErr);
+  for (const int32_t record : {0, 1}) {
+    ASSERT_EQ(file->SetRecordAddress(1, record, {0x4280 + 0x80 * record, 20}), kNoErr);
+    file->tables[1].recordCount = record + 1;
+  }
+  Reopen();
+  ASSERT_EQ(file->SetRecordAddress(1, 1, {0x4380, 40}), kNoErr);
+  std::vector<AddressEntry> page;
+  ASSERT_EQ(file->tables[1].addresses.CopyPage(*file, file->tables[1].Place(), 0, page), kNoErr);
+  ASSERT_GE(page.size(), 2u);
+  EXPECT_EQ(page[0], AddressEntry(0x4280, 20));
+  EXPECT_EQ(page[1], AddressEntry(0x4380, 40));
+}
+
 TEST_F(DataFileTest, CountsThatTheFileCannotHoldAreRefused) {
   Create();
   ASSERT_EQ(file->AddDataTableDescriptor(), kNoErr);
