@@ -450,6 +450,21 @@ TEST_F(DataFileTest, RunsTakeFewSystemCalls) {
   EXPECT_FALSE(reader.Read(addresses[0], INT32_MAX));
 }
 
+// An item's last block is filled out with zeros, never with what an earlier run left in the buffer.
+TEST_F(DataFileTest, AnItemsLastBlockIsFilledOutWithZeros) {
+  Create();
+  RunWriter writer(*file);
+  const BlockAddress first = *file->Allocate(200);
+  ASSERT_EQ(writer.Write(first, {}, Bytes(200, 0xAA)), kNoErr);
+  ASSERT_EQ(writer.Flush(), kNoErr);
+  const BlockAddress second = *file->Allocate(10);
+  ASSERT_EQ(writer.Write(second, Hex("01 02"), Bytes(8, 0xBB)), kNoErr);
+  ASSERT_EQ(writer.Flush(), kNoErr);
+  Bytes expected = Hex("01 02 bbbbbbbb bbbbbbbb");
+  expected.resize(kDefaultBlockSize);
+  EXPECT_EQ(Stored(OffsetOf(second), kDefaultBlockSize), expected);
+}
+
 // A run written behind that fails there is written again at the next step, and a failure that
 // stays is told; either way the writer waits for its bytes before it lets them go.
 TEST_F(DataFileTest, ARunWrittenBehindThatFailsIsWrittenAgainOrTold) {
