@@ -86,8 +86,8 @@ PROCESS_TEST(FormDialogTest, OneThatCannotBeOpenedIsCancelled) {
   const std::string path = folder / "Damaged.RSR";
   ASSERT_EQ(TbxCreateResFile(path), kNoErr);
   const ResFileRef file = TbxOpenResFile(path);
-  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(test::Hex("0d 0d 01 00 12")), kFormResourceType,
-                           20999, "Damaged"),
+  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(test::Hex("0d 0d 01 00 12")), kFormResourceType, 20999,
+                           "Damaged"),
             kNoErr);
   for (const char* form : {"NoSuchForm", "Damaged"}) {
     FormDialog dialog;
@@ -161,6 +161,19 @@ PROCESS_TEST(FormDialogTest, CheckBoxesToggleAndRadioButtonsGroupByLetter) {
   EXPECT_EQ(GetDialogLong(dialog, "rOne"), 0);
   EXPECT_EQ(GetDialogLong(dialog, "rTwo"), 1);
   EXPECT_EQ(GetDialogLong(dialog, "sOther"), 1);
+}
+
+// Only a check box with three states has a mixed state: in one with two, any value but 1 is clear,
+// and a click turns it on.
+PROCESS_TEST(FormDialogTest, ATwoStateCheckBoxCountsAnyValueButOneAsClear) {
+  for (const auto& [before, after] : {std::pair{0, 1}, {1, 0}, {2, 1}}) {
+    FormDialog dialog;
+    SetDialogLong(dialog, "cKeep", before);
+    OpenDialog(dialog, "TestEntry");
+    script.Click("cKeep").Key(kReturnKey);
+    EXPECT_THAT(NamesUntilEnd(dialog), ElementsAre("cKeep", "bOK"));
+    EXPECT_EQ(GetDialogLong(dialog, "cKeep"), after) << before;
+  }
 }
 
 // Let go outside, a highlight button or a picture toggle does nothing; a toggle that is on goes
@@ -549,6 +562,23 @@ PROCESS_TEST(FormDialogTest, PagesKeepTheirValuesAndTheirButtonsFollow) {
   EXPECT_EQ(GetDialogText(dialog, "vSecond"), "b\rc");
   EXPECT_EQ(GetDialogLong(dialog, "cKeep"), 1);
   EXPECT_EQ(dialog->window->controls.size(), 2u) << "only the window's own scroll bars";
+}
+
+// A control whose variable was given a text while its page was away is a number again, 0, when
+// the page comes back; one that holds a number keeps it.
+PROCESS_TEST(FormDialogTest, APageThatComesBackMakesItsControlsNumbersAgain) {
+  FormDialog dialog;
+  OpenDialog(dialog, "TestPages");
+  script.Click("cKeep").Click("bNext").Do([&] { SetDialogText(dialog, "cKeep", "on"); });
+  script.Click("bBack").Do([&] {
+    const TypedValue value = GetDialogArray(dialog, "cKeep");
+    EXPECT_TRUE(value.IsNumber());
+    EXPECT_EQ(ValueAsLong(value), 0);
+    SetDialogLong(dialog, "cKeep", 1);
+  });
+  script.Click("bNext").Click("bBack").Click("bOK");
+  EXPECT_TRUE(RunDialogToEnd(dialog).Accepted());
+  EXPECT_EQ(GetDialogLong(dialog, "cKeep"), 1);
 }
 
 PROCESS_TEST(FormDialogTest, ALongTitleWidensItsButtonToTheLeft) {

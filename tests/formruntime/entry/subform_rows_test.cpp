@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "formruntime/entry/entry_process.h"
+#include "formruntime/entry/records/subrecord_path.h"
 #include "formruntime/entry/table_form_fixture.h"
 #include "foundation/settings/cust_settings.h"
 #include "shell/process/process.h"
@@ -119,6 +120,23 @@ PROCESS_TEST(SubformRowsTest, ARemovedPhoneIsGoneOnceTheRecordIsSaved) {
   ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
   EXPECT_THAT(Phones(), ElementsAre("111", "333"));
   ExpectCleanDataFile();
+}
+
+// Rows of subtables within subtables go six levels deep: a seventh is refused, and the path is
+// left as it was.
+PROCESS_TEST(SubformRowsTest, TheSubrecordPathGoesSixLevelsDeepAndNoFurther) {
+  SubrecordPath& path = EntryProcess().subrecordPath;
+  ASSERT_TRUE(path.empty());
+  for (int field = 1; field <= 6; ++field) EXPECT_TRUE(PushRelation(field)) << field;
+  EXPECT_FALSE(PushRelation(7));
+  EXPECT_EQ(path, (SubrecordPath{1, 2, 3, 4, 5, 6}));
+  {
+    const ScopedRelation seventh(7);
+    EXPECT_FALSE(seventh.Pushed());
+  }
+  EXPECT_EQ(path.size(), 6u);
+  for (int level = 0; level < 6; ++level) PopRelation();
+  EXPECT_TRUE(path.empty());
 }
 
 PROCESS_TEST(SubformRowsTest, ANewPetBelongsToThePersonAndAnOldOneCanGo) {

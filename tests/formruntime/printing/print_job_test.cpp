@@ -125,6 +125,26 @@ PROCESS_TEST(PrintJobTest, ThreeFormPagesBecomeAPdfOfThreePagesAsTheScreenShowsT
   }
 }
 
+// Ending a page that is not open, with no job or twice over, changes nothing: the job has the
+// pages that were begun, and no error.
+PROCESS_TEST(PrintJobTest, EndingAPageThatIsNotOpenChangesNothing) {
+  EndPreviewPage();
+  EXPECT_EQ(PrintJobError(), kPrintNoError);
+  const fs::path pdf = folder / "ended.pdf";
+  PrintRecord record;
+  ASSERT_TRUE(AskForJob(record, pdf));
+  for (int page = 0; page < 2; ++page) {
+    ASSERT_NE(BeginPrintPageForForm(record), nullptr);
+    TbxPaintRect(Rect::FromSize({72, 72}, 72, 72));
+    EndPreviewPage();
+    EndPreviewPage();
+  }
+  EndPrintJob();
+  EndPreviewPage();
+  EXPECT_EQ(PrintJobError(), kPrintNoError);
+  EXPECT_EQ(InkOfPages(pdf).size(), 2u);
+}
+
 // The bounds of the ink of a page as the driver keeps it.
 Rect InkOfPage(const Bytes& page, const Rect& frame) {
   const std::unique_ptr<GWorld> canvas = TbxNewGWorld(frame);
@@ -413,10 +433,12 @@ PROCESS_TEST(PrintJobTest, HooksFollowTheJobInPlaceOfTheProgressDialogAndMayStop
   std::string typed;
   bool progressShown = false;
   bool portAtStart = true;
+  std::optional<FontSpec> idleText;  // what the hooks draw in while the driver works
   SetPrintCallback(
       [&](PrintHookCall& call) {
         seen.push_back(call.event.what);
         if (call.event.what == kPrintJobStarts) portAtStart = call.port != nullptr;
+        if (call.event.what == kUpdateEvent) idleText = TbxGetPort()->text;
         if (call.event.IsKey()) typed += char(call.event.message & 0xFF);
         if (call.event.what == kUpdateEvent && call.event.window) {
           TbxBeginUpdate(call.event.window);
@@ -449,6 +471,7 @@ PROCESS_TEST(PrintJobTest, HooksFollowTheJobInPlaceOfTheProgressDialogAndMayStop
   EXPECT_EQ(seen.back(), kPrintJobEnds);
   EXPECT_THAT(seen, testing::Contains(kUpdateEvent));
   EXPECT_FALSE(portAtStart);
+  EXPECT_EQ(idleText, (FontSpec{.font = kApplicationFont, .size = 12, .face = kFacePlain}));
   EXPECT_EQ(typed, "k");
   EXPECT_THAT(gHelpChoices, testing::ElementsAre(MenuChoice{kHelpMenuId, 2}));
   EXPECT_FALSE(progressShown);

@@ -12,6 +12,7 @@
 #include "formruntime/views/edit_text_item.h"
 #include "formruntime/views/flat_view.h"
 #include "formruntime/views/icon_item.h"
+#include "formruntime/views/item_style.h"
 #include "formruntime/views/list_box_item.h"
 #include "formruntime/views/list_definitions.h"
 #include "formruntime/views/list_item_base.h"
@@ -599,6 +600,74 @@ TEST_F(DialogViewTest, FlatCallsNumberNewItemsAfterTheLoadedOnes) {
   EXPECT_EQ(GetViewResult(*view), ViewResult::kAccepted);
 }
 
+// An item is redrawn over its outline when it has a frame, or a focus ring that it may show;
+// otherwise over its own rectangle.
+TEST_F(DialogViewTest, AnItemDrawsOverItsOutlineOnlyWithAFrameOrAFocusRing) {
+  PutForm();
+  ASSERT_EQ(Attach(), kNoErr);
+  const int field = NewViewEditText(*view, {150, 20, 170, 140}, true, nullptr);
+  const int plain = NewViewPushButton(*view, {130, 200, 146, 290}, true, "Plain", nullptr);
+  const int framed = NewViewPushButton(*view, {150, 200, 166, 290}, true, "Framed", nullptr);
+  for (const int item : {field, plain}) SetViewItemFrameStyle(*view, item, FrameStyle::kNone);
+  SetViewItemFrameStyle(*view, framed, FrameStyle::kThreeD);
+  const struct {
+    int item;
+    bool outlined;
+  } cases[] = {{field, true}, {plain, false}, {framed, true}};
+  for (const auto& each : cases) {
+    const DialogItem& item = *view->GetDialogItem(each.item);
+    EXPECT_EQ(item.GetDrawRect(), each.outlined ? item.GetBoundsRect() : item.GetRectPointer())
+        << each.item;
+  }
+}
+
+// The cursor is the view's to set only while its window is in front: away from its items it is
+// then the arrow, and behind another window it is left as it was.
+TEST_F(DialogViewTest, TheCursorIsSetOnlyWhileTheViewsWindowIsInFront) {
+  PutForm();
+  ASSERT_EQ(Attach(), kNoErr);
+  constexpr Point kAwayFromItems{250, 100};
+  const Cursor text{.shape = CursorShape::kIBeam};
+  Window* front = TbxNewWindow({.bounds = Rect::FromSize({600, 100}, 100, 100)});
+  TbxSetCursor(text);
+  view->AdjustCursor(kAwayFromItems, 0);
+  EXPECT_EQ(user.Desktop().cursor, text);
+  TbxCloseWindow(front);
+  TbxSelectWindow(window);
+  ASSERT_EQ(TbxFrontWindow(), window);
+  view->AdjustCursor(kAwayFromItems, 0);
+  EXPECT_EQ(user.Desktop().cursor, kArrowCursor);
+}
+
+// The style record is read field by field from its 22 bytes in either byte order, the byte after
+// the face unused; a font or size of -1 is the default; a record one byte short is no style.
+TEST(ItemStyleTest, TheStyleRecordIsReadFromFixedBytesInEitherOrder) {
+  const Bytes big = {0x00, 0x15, 0xFF, 0xFF, 0x05, 0xEE, 0xFF, 0xFE, 0x00, 0x03, 0x00,
+                     0x01, 0x80, 0x00, 0x7F, 0xFF, 0x00, 0x07, 0xFF, 0xF9, 0x12, 0x34};
+  Bytes little = big;
+  for (size_t at = 0; at < little.size(); at += 2) {
+    if (at != 4) std::swap(little[at], little[at + 1]);
+  }
+  for (const auto& [bytes, order] :
+       {std::pair{big, ByteOrder::kBig}, {little, ByteOrder::kLittle}}) {
+    const std::optional<ItemStyle> style = DecodeItemStyle(bytes, order);
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->font, 21);
+    EXPECT_EQ(style->textSize, DefaultItemStyle().textSize);
+    EXPECT_EQ(style->face, 5);
+    EXPECT_EQ(style->longA, -2);
+    EXPECT_EQ(style->wordA, 3);
+    EXPECT_TRUE(style->wordAPositive);
+    EXPECT_EQ(style->justification, 1);
+    EXPECT_EQ(style->longB, -32768);
+    EXPECT_EQ(style->longC, 32767);
+    EXPECT_EQ(style->wordB, 7);
+    EXPECT_EQ(style->wordC, -7);
+    EXPECT_EQ(style->userWord, 0x1234);
+    EXPECT_FALSE(DecodeItemStyle(ByteSpan(bytes).first(kItemStyleSize - 1), order));
+  }
+}
+
 // The rest of the flat calls, each against what it reaches: the view's loop and its edit commands,
 // the items' controls, scroll bars, frames, clicks and updates, the cursor, and the view's end.
 TEST_F(DialogViewTest, FlatCallsRunTheViewAndReachItsItems) {
@@ -1050,6 +1119,9 @@ TEST(DialogItemListTest, DamagedStreamsLeaveTheListEmpty) {
   EXPECT_EQ(list.GetCount(), 0);
   HandleStream huge(stream({static_cast<uint32_t>(-1), 0x7fffffff}));
   EXPECT_NE(list.ReadFromStream(huge), kNoErr);
+  EXPECT_EQ(list.GetCount(), 0);
+  HandleStream cut(stream({static_cast<uint32_t>(-1)}));  // ends before its count
+  EXPECT_NE(list.ReadFromStream(cut), kNoErr);
   EXPECT_EQ(list.GetCount(), 0);
   HandleStream empty(stream({static_cast<uint32_t>(-1), 0}));
   EXPECT_EQ(list.ReadFromStream(empty), kNoErr);
