@@ -823,6 +823,26 @@ PROCESS_TEST(Records, AFlushComesBackForWhatIsHeld) {
   EXPECT_THAT(user.ErrorCodes(), ElementsAre());  // what is held is no failure to tell
 }
 
+// A flush reaches the disk before the data file is marked whole again, and that mark after it: the
+// last calls on the file are a sync, the write of the state and a sync.
+PROCESS_TEST(Records, AFlushIsOnTheDiskBeforeTheFileIsMarkedWhole) {
+  OpenSample({Notes(1)});
+  AddRecord(1, {FieldValue::Longint(4)});
+  std::vector<SystemCall> calls;
+  {
+    const ScopedValue watch(gFaultHook, [&](SystemCall call, std::string_view path) {
+      if (path.ends_with(".ZQD") && (call == SystemCall::kWrite || call == SystemCall::kSync))
+        calls.push_back(call);
+      return kNoErr;
+    });
+    ASSERT_EQ(FlushCache(), kNoErr);
+  }
+  ASSERT_GE(calls.size(), 4u);
+  EXPECT_THAT(
+      std::vector(calls.end() - 4, calls.end()),
+      ElementsAre(SystemCall::kWrite, SystemCall::kSync, SystemCall::kWrite, SystemCall::kSync));
+}
+
 // A flush that fails is told each time, but while the program quits, when it fails again with the
 // error already told, it is not told again.
 PROCESS_TEST(Records, WhileTheProgramQuitsAFlushFailureIsToldOnce) {
