@@ -652,6 +652,16 @@ TEST_F(DataFileTest, ACopiedAddressPageHoldsWhatWasSetButNotYetWritten) {
   EXPECT_EQ(page[1], AddressEntry(0x4380, 40));
 }
 
+// A segment that cannot be made takes the ones made before it away with it.
+TEST_F(DataFileTest, ASegmentThatCannotBeMadeLeavesNoFileBehind) {
+  const test::ScopedFault refused({.calls = {SystemCall::kCreate}, .pathHolds = "S2"});
+  const std::vector<FileSpec> names = {*TbxPathToFileSpec(PathOf(1)),
+                                       *TbxPathToFileSpec(PathOf(2))};
+  EXPECT_EQ(CreateDataFileAt(names, kNativeOrder).GetError(), kErrIo);
+  EXPECT_TRUE(refused.Fired());
+  EXPECT_FALSE(std::filesystem::exists(PathOf(1)));
+}
+
 TEST_F(DataFileTest, CountsThatTheFileCannotHoldAreRefused) {
   Create();
   ASSERT_EQ(file->AddDataTableDescriptor(), kNoErr);
