@@ -4,10 +4,13 @@
 
 #include "platform/memory/byte_reader.h"
 #include "platform/resources/resources.h"
+#include "platform/system/clock.h"
+#include "platform/ui/frame.h"
 #include "platform/ui/windows.h"
 #include "shell/process/scheduler.h"
 #include "storage/access/data_access.h"
 #include "storage/access/journal.h"
+#include "storage/access/transactions.h"
 #include "support/engine/database_fixture.h"
 #include "support/scoped_fault.h"
 #include "support/screenshot.h"
@@ -123,13 +126,83 @@ PROCESS_TEST(BackupLauncherTest, TheBackupWaitsWhileTheDatabaseIsBusy) {
   EXPECT_EQ(StartBackup(1), 0);
   SleepTicks(90);
   EXPECT_NE(gBackupProcessNumber, 0) << "still waiting";
-  EXPECT_NE(TbxFrontWindow(), nullptr);
+  const Window* waiting = TbxFrontWindow();
+  ASSERT_NE(waiting, nullptr);
+  // 300 by 70, centred across the frame's client area, its top 110 above the client's bottom.
+  const Rect client = GetFrameClientRect();
+  EXPECT_EQ(
+      waiting->ContentRect(),
+      Rect::FromSize({client.left + (client.Width() - 300) / 2, client.bottom - 110}, 300, 70));
   SaveScreenshot(gScreenBits, "backup_waiting");
   Scheduler().indexingProcess = kNoProcess;
   SleepTicks(60);
   EXPECT_EQ(gBackupProcessNumber, 0);
   EXPECT_EQ(gHandedOver.fromPlainBackup, 1);
   EXPECT_EQ(gHandedOver.three, 3);
+}
+
+// A user's process inside a transaction holds the backup back until the transaction ends; the
+// program's own processes, numbered below 4, do not.
+PROCESS_TEST(BackupLauncherTest, TheBackupWaitsForAUsersTransactionToEnd) {
+  OpenJournal();
+  const ScopedValue module(gBackupModuleEntry, &RecordBackup);
+  gHandedOver = {};
+  bool ended = false;
+  int inTransaction = kNoProcess;
+  while (inTransaction < 4) {
+    const bool own = inTransaction != kNoProcess;
+    if (own) {
+      EXPECT_FALSE(DatabaseActivityPending()) << "process " << inTransaction;
+    }
+    inTransaction = CreateProcess(
+                        [&] {
+                          StartTransaction();
+                          while (!ended) SleepTicks(1);
+                          CancelTransaction();
+                        },
+                        {.waitForStart = false})
+                        .ValueOr(kNoProcess);
+    ASSERT_NE(inTransaction, kNoProcess);
+    SleepTicks(1);
+  }
+  EXPECT_EQ(StartBackup(1), 0);
+  SleepTicks(90);
+  EXPECT_NE(gBackupProcessNumber, 0) << "still waiting";
+  EXPECT_EQ(gHandedOver.three, 0);
+  ended = true;
+  SleepTicks(60);
+  EXPECT_EQ(gBackupProcessNumber, 0);
+  EXPECT_EQ(gHandedOver.fromPlainBackup, 1);
+}
+
+// A transaction being validated holds the backup back too, while its process gives the others a
+// turn between two of its records.
+PROCESS_TEST(BackupLauncherTest, ATransactionBeingValidatedHoldsTheBackupBack) {
+  OpenSample(3);
+  bool validating = false, validated = false;
+  const auto body = [&] {
+    if (CurrentProcessNumber() < 4) {
+      while (!validated) SleepTicks(1);
+      return;
+    }
+    StartTransaction();
+    ASSERT_NE(AddRecord(1, {}), kNewRecord);
+    // The slice is over, so that the validation gives the others their turn after the record.
+    AdvanceVirtualClock(100);
+    Scheduler().checksUntilClock = 0;
+    validating = true;
+    EXPECT_EQ(ValidateTransaction(), kNoErr);
+    validated = true;
+  };
+  for (int number = kNoProcess; number < 4;) {
+    number = CreateProcess(body, {.waitForStart = false}).ValueOr(kNoProcess);
+    ASSERT_NE(number, kNoProcess);
+  }
+  ASSERT_TRUE(YieldUntil([&] { return validating; }));
+  ASSERT_FALSE(validated);
+  EXPECT_TRUE(DatabaseActivityPending());
+  ASSERT_TRUE(YieldUntil([&] { return validated; }));
+  EXPECT_FALSE(DatabaseActivityPending());
 }
 
 }  // namespace

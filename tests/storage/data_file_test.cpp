@@ -110,6 +110,62 @@ TEST(TableListEntry, TheRenumberingMarkStandsAtOffset24AndZerosAreNone) {
   EXPECT_EQ(TableListEntry::Decode(old).renumberingTo, kNoAddress);
 }
 
+// An index's key path has at most five subtable steps, each stored in the file's order after the
+// field, the table and the depth. A stored depth past five names no field.
+TEST(IndexDescriptor, StoresAKeyPathOfFiveStepsAndADeeperOneNamesNoField) {
+  const IndexDescriptor deepest{.pageCount = 3,
+                                .rootPage = 1,
+                                .keyType = FieldType::kLongint,
+                                .directory = 0x12340,
+                                .path = {2, 7, {1, 2, 3, 4, 5}}};
+  const struct {
+    ByteOrder order;
+    const char* stored;
+    size_t depthOffset;
+  } cases[] = {
+      {ByteOrder::kBig,
+       "00000003 00000001 ffffffff 09 00 00012340 00000000000000000000"
+       "0007 0002 0005 0001 0002 0003 0004 0005",
+       33},
+      {ByteOrder::kLittle,
+       "03000000 01000000 ffffffff 09 00 40230100 00000000000000000000"
+       "0700 0200 0500 0100 0200 0300 0400 0500",
+       32},
+  };
+  for (const auto& [order, stored, depthOffset] : cases) {
+    EXPECT_EQ(EncodeStructure(deepest, order), Hex(stored)) << stored;
+    Bytes bytes = Hex(stored);
+    ByteReader in(bytes, order);
+    const IndexDescriptor read = IndexDescriptor::Decode(in);
+    EXPECT_EQ(read.path, deepest.path) << stored;
+    EXPECT_EQ(read.directory, deepest.directory) << stored;
+    EXPECT_EQ(read.keyType, FieldType::kLongint) << stored;
+    bytes[depthOffset] = 6;
+    ByteReader deeper(bytes, order);
+    EXPECT_EQ(IndexDescriptor::Decode(deeper).path.field, 0) << stored;
+  }
+}
+
+// A segment's name is stored in 32 characters after its length byte, at offset 6: a longer one is
+// cut there, and what follows is the path's field.
+TEST(SegmentEntry, KeepsANameOf32CharactersAndCutsALongerOne) {
+  for (const size_t length : {32u, 33u}) {
+    const std::string name = std::string(length - 1, 'n') + "z";
+    SegmentEntry entry;
+    entry.name = name;
+    entry.path = "p";
+    const Bytes stored = EncodeStructure(entry, ByteOrder::kBig);
+    ASSERT_EQ(std::ssize(stored), SegmentEntry::kSize);
+    EXPECT_EQ(stored[6], 32) << length;
+    EXPECT_EQ(stored[6 + 32], name[31]) << length;
+    EXPECT_EQ(Bytes(stored.begin() + 39, stored.begin() + 42), Hex("00 01 'p'")) << length;
+    ByteReader in(stored, ByteOrder::kBig);
+    const SegmentEntry read = SegmentEntry::Decode(in);
+    EXPECT_EQ(read.name.ToString(), name.substr(0, 32)) << length;
+    EXPECT_EQ(read.path.ToString(), "p") << length;
+  }
+}
+
 TEST(IndexPageSizes, LimitsAndExtentsFromTheFirstFourBytes) {
   const struct {
     const char* big;
@@ -394,6 +450,21 @@ TEST_F(DataFileTest, RunsTakeFewSystemCalls) {
   EXPECT_FALSE(reader.Read(addresses[0], INT32_MAX));
 }
 
+// An item's last block is filled out with zeros, never with what an earlier run left in the buffer.
+TEST_F(DataFileTest, AnItemsLastBlockIsFilledOutWithZeros) {
+  Create();
+  RunWriter writer(*file);
+  const BlockAddress first = *file->Allocate(200);
+  ASSERT_EQ(writer.Write(first, {}, Bytes(200, 0xAA)), kNoErr);
+  ASSERT_EQ(writer.Flush(), kNoErr);
+  const BlockAddress second = *file->Allocate(10);
+  ASSERT_EQ(writer.Write(second, Hex("01 02"), Bytes(8, 0xBB)), kNoErr);
+  ASSERT_EQ(writer.Flush(), kNoErr);
+  Bytes expected = Hex("01 02 bbbbbbbb bbbbbbbb");
+  expected.resize(kDefaultBlockSize);
+  EXPECT_EQ(Stored(OffsetOf(second), kDefaultBlockSize), expected);
+}
+
 // A run written behind that fails there is written again at the next step, and a failure that
 // stays is told; either way the writer waits for its bytes before it lets them go.
 TEST_F(DataFileTest, ARunWrittenBehindThatFailsIsWrittenAgainOrTold) {
@@ -553,6 +624,42 @@ TEST_F(DataFileTest, AnAddressPagePastACutIsDamaged) {
   auto opened = OpenBareDataFile(PathOf(1));
   ASSERT_EQ(opened.GetError(), kNoErr);
   EXPECT_EQ((*opened)->RecordAddress(1, 0).GetError(), kErrDamagedDataFile);
+}
+
+TEST_F(DataFileTest, AnIndexPathOfMoreThanFiveStepsIsRefused) {
+  Create();
+  ASSERT_EQ(file->AddDataTableDescriptor(), kNoErr);
+  EXPECT_TRUE(file->AddIndex(FieldType::kAlpha, {1, 1, {1, 2, 3, 4, 5}}));
+  EXPECT_EQ(file->AddIndex(FieldType::kAlpha, {1, 1, {1, 2, 3, 4, 5, 6}}).GetError(),
+            kErrBadParameter);
+}
+
+// A copy of a page of record addresses, as a walk over a table takes it, holds what was set since
+// the page was written as well as what is stored.
+TEST_F(DataFileTest, ACopiedAddressPageHoldsWhatWasSetButNotYetWritten) {
+  Create();
+  ASSERT_EQ(file->AddDataTableDescriptor(), kNoErr);
+  for (const int32_t record : {0, 1}) {
+    ASSERT_EQ(file->SetRecordAddress(1, record, {0x4280 + 0x80 * record, 20}), kNoErr);
+    file->tables[1].recordCount = record + 1;
+  }
+  Reopen();
+  ASSERT_EQ(file->SetRecordAddress(1, 1, {0x4380, 40}), kNoErr);
+  std::vector<AddressEntry> page;
+  ASSERT_EQ(file->tables[1].addresses.CopyPage(*file, file->tables[1].Place(), 0, page), kNoErr);
+  ASSERT_GE(page.size(), 2u);
+  EXPECT_EQ(page[0], AddressEntry(0x4280, 20));
+  EXPECT_EQ(page[1], AddressEntry(0x4380, 40));
+}
+
+// A segment that cannot be made takes the ones made before it away with it.
+TEST_F(DataFileTest, ASegmentThatCannotBeMadeLeavesNoFileBehind) {
+  const test::ScopedFault refused({.calls = {SystemCall::kCreate}, .pathHolds = "S2"});
+  const std::vector<FileSpec> names = {*TbxPathToFileSpec(PathOf(1)),
+                                       *TbxPathToFileSpec(PathOf(2))};
+  EXPECT_EQ(CreateDataFileAt(names, kNativeOrder).GetError(), kErrIo);
+  EXPECT_TRUE(refused.Fired());
+  EXPECT_FALSE(std::filesystem::exists(PathOf(1)));
 }
 
 TEST_F(DataFileTest, CountsThatTheFileCannotHoldAreRefused) {

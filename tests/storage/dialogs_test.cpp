@@ -4,6 +4,7 @@
 #include "platform/files/paths.h"
 #include "platform/system/fault_seam.h"
 #include "platform/ui/frame.h"
+#include "platform/ui/windows.h"
 #include "storage/access/data_access.h"
 #include "storage/access/record_errors.h"
 #include "storage/cache/flush.h"
@@ -89,18 +90,22 @@ PROCESS_TEST(StorageDialogs, TheFlushIndicatorShowsOnlyWhileTheFileIsWritten) {
   ASSERT_EQ(ChangeRecord(1, 1, 3, FieldValue::Alpha("Oslo")), kNoErr);
   const auto corner = [] { return ComposedFrame().GetPixel({14, GetScreenRect().bottom - 14}); };
   const Pixel desktop = corner();
+  // It stands in front without being the front window that the program works with.
+  Window* own = TbxNewWindow({.bounds = {100, 100, 200, 300}});
   int writes = 0;
   {
     const ScopedValue watch(gFaultHook, [&](SystemCall call, std::string_view) {
       if (call != SystemCall::kWrite) return kNoErr;
       ++writes;
       EXPECT_NE(corner(), desktop);
+      EXPECT_EQ(TbxFrontWindow(), own);
       return kNoErr;
     });
     ASSERT_EQ(FlushCache(), kNoErr);
   }
   EXPECT_GT(writes, 0);
   EXPECT_EQ(corner(), desktop);
+  TbxCloseWindow(own);
 }
 
 PROCESS_TEST(StorageDialogs, SegmentsAreAddedRemovedAndLimited) {
@@ -228,6 +233,8 @@ PROCESS_TEST(StorageDialogs, ConvertingAndReindexingNeedConsent) {
   EXPECT_FALSE(Questions().AskConvertDatabase());
   script.WaitForWindow("Re-index").Screenshot("reindex").Click("Re-index");
   EXPECT_TRUE(Questions().AskReindex(true));
+  script.WaitForWindow("Re-index").Click("bCancel");
+  EXPECT_FALSE(Questions().AskReindex(true));
   script.WaitForWindow("Re-index").Click("Re-index").Click("bCancel");
   EXPECT_FALSE(Questions().AskReindex(false));
 }

@@ -6,6 +6,7 @@
 #include "shell/settings/memory_settings.h"
 #include "storage/cache/cache_contents.h"
 #include "storage/cache/flush.h"
+#include "storage/records/record_upkeep.h"
 #include "support/engine/database_fixture.h"
 #include "support/scoped_fault.h"
 
@@ -65,6 +66,24 @@ PROCESS_TEST(LowMemory, AnAllocationThatFailsFreesTheCacheThenTheSpareBlock) {
   ASSERT_EQ(FlushCache(), kNoErr);
   Reopen();
   EXPECT_EQ(ValueOf(1, 7, 2).bytes, "kept");
+}
+
+std::optional<int64_t> gFreedWhileRunning;
+
+// A shortage met while the handler runs, as when the selections it pages out need memory, is
+// refused: the handler that runs spends the spare block and tells the user once.
+PROCESS_TEST(LowMemory, TheHandlerRefusesToRunInsideItself) {
+  HoldSpareMemoryBlock();
+  gFreedWhileRunning.reset();
+  const ScopedValue nested(
+      gRecordUpkeep.pageOutLongSelections, +[] {
+        gFreedWhileRunning = LowMemoryHandler(1 << 20);
+        return int64_t{0};
+      });
+  EXPECT_GT(LowMemoryHandler(1 << 20), 0);
+  EXPECT_EQ(gFreedWhileRunning, 0);
+  EXPECT_FALSE(HasSpareMemoryBlock());
+  EXPECT_THAT(user.notes, ElementsAre(kLowMemoryNote));
 }
 
 // The opening asks for the private zone of the structure's setting. A zone that cannot be had is

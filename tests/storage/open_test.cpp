@@ -490,6 +490,24 @@ PROCESS_TEST(Opening, IndexesAreBuiltAgainWhenTheFileCallsForIt) {
   EXPECT_EQ(DataFileInUse().file->tableList.collationIdentity, 6);
 }
 
+// An index whose stored key type is not its field's is left alone: the field has its index built
+// afresh, and finds its records by it.
+PROCESS_TEST(Opening, AnIndexOfAnotherTypeThanItsFieldIsBuiltAfresh) {
+  Make();
+  ASSERT_EQ(Open(), kNoErr);
+  const int stale = (*TableFields(1))[1].indexNumber;
+  ASSERT_GT(stale, 0);
+  const int32_t keyType = OffsetOf(DataFileInUse().file->tableList.indexListAddress) +
+                          (stale - 1) * IndexDescriptor::kSize + 12;
+  ASSERT_EQ(ReadWholeFile(DataPath())[keyType], uint8_t(FieldType::kLongint));
+  Close();
+  Patch(DataPath(), keyType, Hex("04"));  // a date
+  ASSERT_EQ(Open(), kNoErr);
+  ASSERT_EQ(WaitForIndexRequests(), kNoErr);
+  EXPECT_NE((*TableFields(1))[1].indexNumber, stale);
+  EXPECT_TRUE(FindsCustomer(3));
+}
+
 // What the open structure and data file hold is there while the database is open, and gone once it
 // closes, but for the names that the reports of the closing and the log's folder still need. A
 // missing sibling is noted as such until the database closes, and the next opening, which finds
@@ -772,6 +790,28 @@ PROCESS_TEST(Opening, OlderMenusWhoseBarIsRefusedLeaveNoMenuBehind) {
     EXPECT_EQ(CountResourcesOfType("MENZ"_cc), menusBefore);
     EXPECT_TRUE(Get1Resource("MEZQ"_cc, 0));
   });
+}
+
+// The script's word table, one bit a character code from the low bit of each byte, takes the place
+// of the built-in set; "<>" is never part of a word.
+TEST(NameRules, AScriptsWordTableDecidesWhatAWordCharacterIs) {
+  const test::TempFolder folder;
+  const ScopedDefaultVolume volume(*TbxOpenVolume(folder.Path()));
+  ASSERT_EQ(TbxCreateResFile("script.rsr"), kNoErr);
+  const ResFileRef script = TbxOpenResFile("script.rsr");
+  ASSERT_NE(script, kNoResFile);
+  Bytes table(32, 0);
+  for (const char word : {'+', '<', 'b'}) table[uint8_t(word) >> 3] |= 1 << (word & 7);
+  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(table), "wbrk"_cc, 0), kNoErr);
+  const struct {
+    const char* text;
+    size_t position;
+    bool word;
+  } cases[] = {{"a+b", 0, false}, {"a+b", 1, true}, {"a+b", 2, true}, {"a<>", 1, false}};
+  for (const auto& [text, position, word] : cases) {
+    EXPECT_EQ(IsWordCharacter(text, position), word) << text << " " << position;
+  }
+  EXPECT_EQ(TbxCloseResFile(script), kNoErr);
 }
 
 TEST(NameRules, ShortensNamesAndFindsWords) {

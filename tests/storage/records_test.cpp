@@ -104,6 +104,32 @@ PROCESS_TEST(Records, ADamagedOneIsReportedAndCanBeDeleted) {
   EXPECT_EQ(FindRecordByIndexedValue(FieldValue::Longint(1), 1, 1), kNoRecord);
 }
 
+// Inside a transaction a damaged record is offered for deletion: let go, it is dropped from its
+// table at once, whatever becomes of the transaction, and its number is free again.
+PROCESS_TEST(Records, InsideATransactionADamagedRecordThatIsLetGoIsDropped) {
+  OpenSample({Notes(4)});
+  ASSERT_EQ(DeleteCurrentRecord(1, 2), kNoErr);
+  const BlockAddress damaged = GetRecordAddress(3, 1).address;
+  Close();
+  Bytes bytes = test::ReadWholeFile(DataPath());
+  bytes[OffsetOf(damaged) + RecordHeader::kSize] ^= 0xFF;
+  test::WriteWholeFile(DataPath(), bytes);
+  ASSERT_EQ(Open(), kNoErr);
+
+  StartTransaction();
+  user.WillAccept();
+  EXPECT_EQ(LoadCurrentRecord(3, 1), kErrDamagedRecord);
+  EXPECT_EQ(LoadCurrentRecord(3, 1), kNoErr) << "no record any more";
+  CancelTransaction();
+  gLanguageError = kNoErr;
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrDamagedRecord));
+  Reopen();
+  EXPECT_EQ(RecountTableRecords(1), 2);
+  EXPECT_EQ(AddRecord(1, {FieldValue::Longint(50)}), 3);
+  EXPECT_EQ(AddRecord(1, {FieldValue::Longint(51)}), 2);
+  EXPECT_EQ(AddRecord(1, {FieldValue::Longint(52)}), 4);
+}
+
 // A record that another process holds, or of a table that a long operation works on, is not
 // deleted; this process's own hold is no obstacle, and no table is no table.
 PROCESS_TEST(Records, ADeletionIsRefusedWhereAnotherHoldsTheRecordOrTheTable) {
@@ -152,6 +178,25 @@ PROCESS_TEST(Records, ADeletedRecordIsNoLongerWhatIsPushedOrSelected) {
   ASSERT_EQ(DeleteCurrentRecord(1), kNoErr);
   EXPECT_FALSE(LoadRecord(2, 1).exists);
   EXPECT_THAT(gSelectedOnly, ElementsAre(std::pair{1, kNoRecord}));
+}
+
+// When a transaction ends, its own records, current or pushed, come back as new records, and a
+// stored one that was pushed comes back as it was.
+PROCESS_TEST(Records, AfterATransactionItsRecordsComeBackAsNewOnes) {
+  OpenSample({Notes(3)});
+  ASSERT_EQ(LoadCurrentRecord(1, 1), kNoErr);
+  ASSERT_TRUE(PushCurrentRecord(1));
+  StartTransaction();
+  ASSERT_EQ(AddRecord(1, {FieldValue::Longint(10)}), 18'000'000);
+  ASSERT_EQ(LoadCurrentRecord(18'000'000, 1), kNoErr);
+  ASSERT_TRUE(PushCurrentRecord(1));
+  ASSERT_EQ(LoadCurrentRecord(18'000'000, 1), kNoErr);
+  CancelTransaction();
+  EXPECT_EQ(TableState(1).currentRecordNumber, kNewRecord);
+  PopCurrentRecord(1);
+  EXPECT_EQ(TableState(1).currentRecordNumber, kNewRecord);
+  PopCurrentRecord(1);
+  EXPECT_EQ(TableState(1).currentRecordNumber, 1);
 }
 
 // The load count moves once for each replacement or release of the current record, and not for
@@ -778,6 +823,26 @@ PROCESS_TEST(Records, AFlushComesBackForWhatIsHeld) {
   EXPECT_THAT(user.ErrorCodes(), ElementsAre());  // what is held is no failure to tell
 }
 
+// A flush reaches the disk before the data file is marked whole again, and that mark after it: the
+// last calls on the file are a sync, the write of the state and a sync.
+PROCESS_TEST(Records, AFlushIsOnTheDiskBeforeTheFileIsMarkedWhole) {
+  OpenSample({Notes(1)});
+  AddRecord(1, {FieldValue::Longint(4)});
+  std::vector<SystemCall> calls;
+  {
+    const ScopedValue watch(gFaultHook, [&](SystemCall call, std::string_view path) {
+      if (path.ends_with(".ZQD") && (call == SystemCall::kWrite || call == SystemCall::kSync))
+        calls.push_back(call);
+      return kNoErr;
+    });
+    ASSERT_EQ(FlushCache(), kNoErr);
+  }
+  ASSERT_GE(calls.size(), 4u);
+  EXPECT_THAT(
+      std::vector(calls.end() - 4, calls.end()),
+      ElementsAre(SystemCall::kWrite, SystemCall::kSync, SystemCall::kWrite, SystemCall::kSync));
+}
+
 // A flush that fails is told each time, but while the program quits, when it fails again with the
 // error already told, it is not told again.
 PROCESS_TEST(Records, WhileTheProgramQuitsAFlushFailureIsToldOnce) {
@@ -881,6 +946,31 @@ PROCESS_TEST(Records, AnIndexPageThatIsNeverReleasedCostsOnlyItsIndex) {
   EXPECT_EQ(FindRecordByIndexedValue(FieldValue::Longint(5), 1, 1), 1);
 }
 
+// The database lock stays with the process that took it when another process ends.
+PROCESS_TEST(Records, TheDatabaseLockStaysWithItsOwnerWhenAnotherProcessEnds) {
+  OpenSample({Notes(1)});
+  bool release = false, taken = false;
+  const auto owner = [&] {
+    LockDatabaseForProcess();
+    while (!release) SleepTicks(1);
+    UnlockDatabaseForProcess();
+  };
+  ASSERT_TRUE(CreateProcess(owner, {.waitForStart = false}).Ok());
+  SleepTicks(1);
+  ASSERT_TRUE(CreateProcess([] {}, {.waitForStart = false}).Ok());
+  SleepTicks(5);
+  const auto next = [&] {
+    LockDatabaseForProcess();
+    taken = true;
+    UnlockDatabaseForProcess();
+  };
+  ASSERT_TRUE(CreateProcess(next, {.waitForStart = false}).Ok());
+  SleepTicks(5);
+  EXPECT_FALSE(taken);
+  release = true;
+  EXPECT_TRUE(YieldUntil([&] { return taken; }));
+}
+
 // The flush process sleeps 600 ticks between its looks, waking once more than 600 have passed, and
 // flushes at the first look more than 3600 ticks after its last flush: the sixth, 3606 ticks on.
 PROCESS_TEST(Records, TheFlushProcessFlushesAtItsFirstLookPastTheInterval) {
@@ -958,12 +1048,27 @@ PROCESS_TEST(Records, InsideATransactionTheDataFileIsLeftAsItIs) {
   EXPECT_EQ(added.address, kNoAddress);
   EXPECT_EQ(added.length, 0);
   EXPECT_THAT(user.ErrorCodes(), ElementsAre());
-  EXPECT_EQ(GetRecordAddress(18'000'001, 1).address, kAddressLookupFailed);
+  EXPECT_EQ(GetRecordAddress(18'000'001, 1), AddressEntry(kAddressLookupFailed, 0));
   EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrRecordOutOfRange));
   EXPECT_EQ(SetRecordAddress(0, 1, firstFit, 100), kNoErr);
   EXPECT_EQ(GetRecordAddress(0, 1).address, first.address);
   CancelTransaction();
   EXPECT_EQ(GetRecordAddress(0, 1).length, first.length);
+}
+
+// Blocks taken or given back outside a transaction are a change that the next flush writes.
+PROCESS_TEST(Records, BlocksTakenOrGivenBackAreSoOnDiskAfterTheFlush) {
+  OpenSample({Notes(2)});
+  ASSERT_EQ(FlushCache(), kNoErr);
+  const BlockAddress taken = AllocateDataBlocks(300);
+  ASSERT_GT(taken, 0);
+  ASSERT_EQ(FlushCache(), kNoErr);
+  Reopen();
+  EXPECT_FALSE(BlocksAreFree(taken, 300));
+  ASSERT_EQ(FreeDataBlocks(taken, 300), kNoErr);
+  ASSERT_EQ(FlushCache(), kNoErr);
+  Reopen();
+  EXPECT_TRUE(BlocksAreFree(taken, 300));
 }
 
 // An address that cannot be set is told with the table and the record that it was for.

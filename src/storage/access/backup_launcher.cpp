@@ -26,6 +26,7 @@
 #include "storage/access/transactions.h"
 #include "storage/cache/flush.h"
 #include "storage/open/open_database.h"
+#include "storage/records/table_descriptor.h"
 #include "storage/structure/structure_files.h"
 
 namespace zq {
@@ -217,7 +218,10 @@ int StartBackup(int kind) {
 bool DatabaseActivityPending() {
   if (Scheduler().indexingProcess != kNoProcess) return true;
   for (const ProcessRecord* process : LiveProcesses()) {
-    if (process->processNumber >= kFirstUserProcess && process->inTransaction()) return true;
+    if (process->processNumber < kFirstUserProcess) continue;
+    // A transaction that is being validated has lost its mark while its records are stored.
+    const StorageProcessState* storage = process->FindState<StorageProcessState>();
+    if (process->inTransaction() || (storage && storage->transactionEnding)) return true;
   }
   return false;
 }
