@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <numeric>
 
 #include "language/dispatch/routine_syntax.h"
 #include "language/interpreter/operators.h"
@@ -276,6 +277,30 @@ PROCESS_TEST(Queries, SortsKeepRecordNumbers) {
   EXPECT_EQ(Selected(kItems).front(), kCount - 1);
   EXPECT_EQ(RunForError("Sort the selection by fields([Items]Remark)"), Error(10));
   ExpectVerifiesClean();
+}
+
+// The first record's value decides how a formula's keys compare, and a number compares as a number
+// whatever its type: a longint there does not cut the fractions of the reals that follow.
+PROCESS_TEST(Queries, AFormulaWhoseTypeChangesSortsByItsValues) {
+  constexpr int32_t kRecords = 14;
+  OpenWithMethods(
+      {{"Key", R"(If ([Items]Number=1)
+Make longint variables($0)
+$0:=[Items]Number
+Otherwise
+$0:=[Items]Price/4
+End if)"},
+       {"Order", "Select every record of a table([Items])\nSort with progress([Items]; Key)"}},
+      FilledItems(kRecords));
+  ASSERT_TRUE(Run("Order"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  const auto key = [](int32_t r) { return r == 0 ? 1.0 : Price(r) / 4; };
+  std::vector<int32_t> expected(kRecords);
+  std::iota(expected.begin(), expected.end(), 0);
+  std::ranges::sort(
+      expected, [&](int32_t a, int32_t b) { return key(a) != key(b) ? key(a) < key(b) : a > b; });
+  EXPECT_EQ(Selected(kItems), expected);
+  EXPECT_EQ(Real("OK"), 1);
 }
 
 // A sort by more than 30 fields is refused, as is one without a table to sort: the selection

@@ -113,6 +113,12 @@ PROCESS_TEST(FieldListsTest, RowsAreNumberedMovedAndRemoved) {
   EXPECT_EQ(Describe(list.items), "[Visits](Day) Secret Data Owner");
   EXPECT_TRUE(MoveListRow(list, 5, kMoveRowAway));
   EXPECT_EQ(Describe(list.items), "[Visits](Day) Secret Data");
+  // A row that is not there moves and removes nothing.
+  for (const int from : {0, list.RowCount() + 1}) {
+    EXPECT_FALSE(MoveListRow(list, from, 1)) << from;
+    EXPECT_FALSE(MoveListRow(list, from, kMoveRowAway)) << from;
+  }
+  EXPECT_EQ(Describe(list.items), "[Visits](Day) Secret Data");
 }
 
 }  // namespace
