@@ -22,8 +22,8 @@ std::string Describe(const ListItemChain& items) {
   return text;
 }
 
-FieldDescriptor Link(std::string_view name, int16_t table) {
-  FieldDescriptor field = SampleField(name, kLongint);
+FieldDescriptor Link(std::string_view name, int16_t table, FieldType type = kLongint) {
+  FieldDescriptor field = SampleField(name, type);
   field.relatedTable = table;
   field.relatedField = 1;
   return field;
@@ -37,7 +37,8 @@ class FieldListsTest : public DatabaseTest {
           {Link("Owner", 2), SampleField("Secret", kAlpha, kFieldInvisible),
            SampleField("Data", kBlob), SampleSubtable("Visits", {SampleField("Day", kDate)})}},
          {"People", {Link("Pet", 1), SampleField("Age", kInteger), Link("Lost", 99)}},
-         {.name = "Hidden", .fields = {Link("X", 0)}, .access = {.invisible = true}}});
+         {.name = "Hidden", .fields = {Link("X", 0)}, .access = {.invisible = true}},
+         {"Albums", {Link("Cover", 1, kPicture), SampleField("Year", kInteger, kFieldIndexed)}}});
   }
 
  protected:
@@ -62,8 +63,14 @@ PROCESS_TEST(FieldListsTest, EachModeListsWhatItsOptionsLeave) {
             "Owner(Pet Age Lost) Secret [Visits]");
   EXPECT_EQ(CountRelatedFields(*TableFields(2)), 1);
   EXPECT_EQ(Listed(kAllTables, {.sorted = true, .withoutSubfields = true, .asUserSees = true}),
-            "People(Age Lost Pet) Pets(Data Owner [Visits])");
+            "Albums(Cover Year) People(Age Lost Pet) Pets(Data Owner [Visits])");
   EXPECT_FALSE(FieldOfListItem(*list.items[0]));
+
+  // A picture's relation is not followed, and an indexed field is shown in bold.
+  FillEditorFieldList(TableFields(4), kRelatedTables, {}, list);
+  EXPECT_EQ(Describe(list.items), "Cover Year");
+  EXPECT_EQ(list.items[0]->style, 0);
+  EXPECT_EQ(list.items[1]->style, kFaceBold);
 }
 
 PROCESS_TEST(FieldListsTest, TitlesRenameRestrictAndReorderUntilTheDatabaseCloses) {
