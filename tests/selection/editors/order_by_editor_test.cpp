@@ -71,8 +71,8 @@ PROCESS_TEST(OrderByEditorTest, AddsWhatCanBeSortedByOnceAndKeepsItAfterACancel)
 PROCESS_TEST(OrderByEditorTest, TypingAfterCtrlEFindsAFieldAnew) {
   OpenTables();
   script.Do([] {
-    for (const auto& [key, modifiers] : {std::pair<char, Modifiers>{'n', 0}, {'e', kCommandKey},
-                                        {'r', 0}, {'e', kCommandKey}}) {
+    for (const auto& [key, modifiers] :
+         {std::pair<char, Modifiers>{'n', 0}, {'e', kCommandKey}, {'r', 0}, {'e', kCommandKey}}) {
       TbxPostKey(key, modifiers);
     }
   });
@@ -140,6 +140,29 @@ PROCESS_TEST(OrderByEditorTest, GreysWhatCannotBeSortedByAndAddsATextButNothingE
   });
   script.Screenshot("order_by_subtable").Key(kReturnKey);
   EXPECT_TRUE(OpenOrderByEditor(1));
+}
+
+// The editor opens on the first field. A field of a subtable is refused, and is not taken for the
+// table's own field of the same number.
+PROCESS_TEST(OrderByEditorTest, OpensOnTheFirstFieldAndRefusesTheFieldsOfASubtable) {
+  OpenSample(
+      {{"Items",
+        {SampleField("A Name", kAlpha), SampleField("C Code", kAlpha),
+         SampleSubtable("B Parts", {SampleField("Kind", kAlpha), SampleField("Part", kAlpha)})}}});
+  script.Key('e', kCommandKey);
+  ExpectOrder("A Name");
+  script.DoubleClickAt(Row("tFields", 3));
+  Later().Key(kDownArrowKey).Key(kDownArrowKey).Key('e', kCommandKey);
+  ExpectOrder("A Name");
+  script.Do([this] {
+    const ListObject* fields =
+        FindList(GetDialogLong(*GetWindowDialog(TbxFrontWindow()), "tFields"));
+    ASSERT_NE(fields, nullptr);
+    EXPECT_EQ(fields->ItemAt(fields->selectedRow)->text.ToString(), "Part");
+  });
+  script.Key(kReturnKey);
+  EXPECT_TRUE(OpenOrderByEditor(1));
+  EXPECT_EQ(Describe(SortCriteria(1)), "A Name");
 }
 
 TEST(OrderByCriteria, OnlyALoneFieldIsNoFormula) {
