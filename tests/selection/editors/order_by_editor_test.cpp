@@ -94,6 +94,7 @@ PROCESS_TEST(OrderByEditorTest, TheMouseAddsMovesAndReverses) {
   Later().DoubleClickAt(Row("tSortedFields", 1));
   Later().ClickAt(Row("tSortedFields", 4, kOnArrow));
   Later().DoubleClickAt(Row("tFields", 4));
+  Later().ClickAt(Row("tSortedFields", 3));  // on its name, not its icon
   ExpectOrder("Name Amount -Rank");
   script.DragAt(Row("tSortedFields", 3, kOnArrow), {0, -2 * kRowHeight});
   ExpectOrder("-Rank Name Amount");
