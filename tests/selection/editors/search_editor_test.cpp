@@ -318,7 +318,15 @@ PROCESS_TEST(SearchEditorTest, ABooleanLineShowsTheTwoRadioButtons) {
     EXPECT_TRUE(FindFormObjectRect(TbxFrontWindow(), "xboolrechval1"));
     EXPECT_FALSE(FindFormObjectRect(TbxFrontWindow(), "rechval"));
   });
-  script.Click("xboolrechval2").Screenshot("search_editor_boolean").Click("bOK");
+  script.Click("xboolrechval2").Screenshot("search_editor_boolean");
+  // The line takes the choice, and the buttons show it still.
+  script.Do([] {
+    DialogRecord* dialog = GetWindowDialog(TbxFrontWindow());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(GetDialogLong(*dialog, "xboolrechval1"), 0);
+    EXPECT_EQ(GetDialogLong(*dialog, "xboolrechval2"), 1);
+  });
+  script.Click("bOK");
   RunSearchEditor(1, caller);
   EXPECT_EQ(Selected(), (std::vector<int32_t>{4}));
 }
