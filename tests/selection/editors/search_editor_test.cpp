@@ -272,6 +272,17 @@ PROCESS_TEST(SearchEditorTest, TheMenusAllowOnlyWhatGoesWithTheEditorAndComeBack
   EXPECT_FALSE(enabled(0, 4)) << "it was off before";
   EXPECT_TRUE(enabled(1, 0));
   EXPECT_TRUE(enabled(3, 0));
+
+  // A first menu without a ninth item has the others set, and nothing past its end.
+  TbxInitMenus();
+  Menu* shorter = TbxNewMenu(3005, "Short");
+  for (int item = 1; item <= 8; ++item) TbxAppendMenu(shorter, "Item");
+  TbxInsertMenu(shorter);
+  script.Do([&] { EXPECT_FALSE(shorter->items[6].enabled); });
+  script.Click("bCancel");
+  RunSearchEditor(1, caller);
+  EXPECT_EQ(TbxCountMItems(shorter), 8);
+  EXPECT_TRUE(shorter->items[6].enabled);
   TbxInitMenus();
 }
 
