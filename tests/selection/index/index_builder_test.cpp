@@ -200,6 +200,17 @@ PROCESS_TEST(IndexBuilding, TheIndexingProcessStopsAsTheUserSays) {
     Scheduler().indexingProcess =
         CreateProcess(IndexingProcess, {.name = "indexing"}).ValueOr(kNoProcess);
     ASSERT_TRUE(YieldUntil([] { return Scheduler().indexingProcess == kNoProcess; }));
+    // What a stopped build had written goes at once: each index that is left has its field.
+    int stored = 0, used = 0;
+    for (int index = 1; index <= IndexCount(); ++index) {
+      stored += !DataFileInUse().file->indexes[index].IsFree();
+    }
+    for (int table = 1; table <= TableCount(); ++table) {
+      ForEachField(*TableFields(table), [&](FieldArray& fields, int field) {
+        used += fields[field].indexNumber != kNoIndex;
+      });
+    }
+    EXPECT_EQ(stored, used) << button;
 
     Reopen();
     EXPECT_EQ(Field(kId).Has(kFieldIndexed), firstKept) << button;
