@@ -90,6 +90,7 @@ PROCESS_TEST(RecordCommands, DeletingOneRecordTakesTheLoadedOneOrTheOneAtThePosi
       "Release the current record\nDelete the current record");
   EXPECT_EQ(RecountTableRecords(kItems), 2);
   EXPECT_EQ(CurrentRecord(kItems), kNoRecord);
+  EXPECT_TRUE(Selected(kItems).empty()) << "the one at the position went with the selection";
   RunText(
       "Select every record of a table([Items])\nGo to the last record\nGo to the next record\n"
       "Delete the current record");
