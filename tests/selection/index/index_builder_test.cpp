@@ -268,6 +268,7 @@ PROCESS_TEST(IndexBuilding, ARefusedRegistrationLeavesTheFieldWithoutItsIndex) {
   Reopen();
   QueueIndexDeletion(IndexOf(kName));
   ASSERT_EQ(WaitForIndexRequests(), kNoErr);
+  EXPECT_FALSE(Field(kName).Has(kFieldIndexed)) << "a deleted index leaves its field unindexed";
   const int indexes = IndexCount();
   QueueIndexBuildsForField(*TableFields(kItems), kName);
   for (auto& segment : DataFileInUse().file->segments) segment.writable = false;
