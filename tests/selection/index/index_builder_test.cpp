@@ -81,6 +81,12 @@ PROCESS_TEST(IndexBuilding, ABuiltIndexHoldsEveryKeyAndTakesFurtherChanges) {
     Reopen();
     ExpectIndexesMatchRecords();
   }
+  // An index that holds keys already is not built into again, either way.
+  const KeyPath path{kItems, kName};
+  for (const auto build : {BuildIndexFromSortedKeys, RebuildIndex}) {
+    EXPECT_EQ(build(path, IndexOf(kName)), kErrBadParameter);
+  }
+  ExpectIndexesMatchRecords();
 }
 
 PROCESS_TEST(IndexBuilding, ABuildWhileAnotherProcessSavesEndsComplete) {
