@@ -199,6 +199,8 @@ PROCESS_TEST(Queries, AStopOrAnErrorEndsAWalkByFormula) {
   RunText("Run a formula on the selection([Items]Name:=\"Seen\")");
   user.onProgress = {};
   EXPECT_EQ(Real("OK"), 0);
+  ASSERT_FALSE(user.progressTitles.empty());
+  EXPECT_EQ(user.progressTitles.back(), "Applying a formula to Items");
   int32_t seen = 0;
   while (seen < kRecords && ValueOf(kItems, seen, 3) == FieldValue::Alpha("Seen")) ++seen;
   EXPECT_GT(seen, 0);
