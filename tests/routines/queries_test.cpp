@@ -182,6 +182,20 @@ PROCESS_TEST(Queries, AFormulaSavesWhatItChangesAndListsWhatIsHeld) {
   ExpectVerifiesClean();
 }
 
+// The records that a transaction makes are there for a formula run on the selection inside it, the
+// first of them too.
+PROCESS_TEST(Queries, AFormulaReachesTheRecordsThatATransactionMade) {
+  OpenItems(2);
+  RunText(
+      "Start a transaction\nStart a new record\nStore the current record\n"
+      "Start a new record\nStore the current record\nSelect every record of a table([Items])\n"
+      "Run a formula on the selection([Items]Name:=\"Seen\")\nValidate the transaction");
+  for (int32_t record = 0; record < 4; ++record) {
+    EXPECT_EQ(ValueOf(kItems, record, 3), FieldValue::Alpha("Seen")) << record;
+  }
+  ExpectVerifiesClean();
+}
+
 // The thermometer's stop ends a walk by formula: a search then delivers nothing and an applied
 // formula keeps the records that it had saved, both with OK 0. An error in the formula ends the
 // walk at the first record and saves nothing. A record that is gone is passed over.
