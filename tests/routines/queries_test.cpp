@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <numeric>
 
 #include "language/dispatch/routine_syntax.h"
 #include "language/interpreter/operators.h"
@@ -181,6 +182,20 @@ PROCESS_TEST(Queries, AFormulaSavesWhatItChangesAndListsWhatIsHeld) {
   ExpectVerifiesClean();
 }
 
+// The records that a transaction makes are there for a formula run on the selection inside it, the
+// first of them too.
+PROCESS_TEST(Queries, AFormulaReachesTheRecordsThatATransactionMade) {
+  OpenItems(2);
+  RunText(
+      "Start a transaction\nStart a new record\nStore the current record\n"
+      "Start a new record\nStore the current record\nSelect every record of a table([Items])\n"
+      "Run a formula on the selection([Items]Name:=\"Seen\")\nValidate the transaction");
+  for (int32_t record = 0; record < 4; ++record) {
+    EXPECT_EQ(ValueOf(kItems, record, 3), FieldValue::Alpha("Seen")) << record;
+  }
+  ExpectVerifiesClean();
+}
+
 // The thermometer's stop ends a walk by formula: a search then delivers nothing and an applied
 // formula keeps the records that it had saved, both with OK 0. An error in the formula ends the
 // walk at the first record and saves nothing. A record that is gone is passed over.
@@ -198,6 +213,8 @@ PROCESS_TEST(Queries, AStopOrAnErrorEndsAWalkByFormula) {
   RunText("Run a formula on the selection([Items]Name:=\"Seen\")");
   user.onProgress = {};
   EXPECT_EQ(Real("OK"), 0);
+  ASSERT_FALSE(user.progressTitles.empty());
+  EXPECT_EQ(user.progressTitles.back(), "Applying a formula to Items");
   int32_t seen = 0;
   while (seen < kRecords && ValueOf(kItems, seen, 3) == FieldValue::Alpha("Seen")) ++seen;
   EXPECT_GT(seen, 0);
@@ -276,6 +293,30 @@ PROCESS_TEST(Queries, SortsKeepRecordNumbers) {
   EXPECT_EQ(Selected(kItems).front(), kCount - 1);
   EXPECT_EQ(RunForError("Sort the selection by fields([Items]Remark)"), Error(10));
   ExpectVerifiesClean();
+}
+
+// The first record's value decides how a formula's keys compare, and a number compares as a number
+// whatever its type: a longint there does not cut the fractions of the reals that follow.
+PROCESS_TEST(Queries, AFormulaWhoseTypeChangesSortsByItsValues) {
+  constexpr int32_t kRecords = 14;
+  OpenWithMethods(
+      {{"Key", R"(If ([Items]Number=1)
+Make longint variables($0)
+$0:=[Items]Number
+Otherwise
+$0:=[Items]Price/4
+End if)"},
+       {"Order", "Select every record of a table([Items])\nSort with progress([Items]; Key)"}},
+      FilledItems(kRecords));
+  ASSERT_TRUE(Run("Order"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  const auto key = [](int32_t r) { return r == 0 ? 1.0 : Price(r) / 4; };
+  std::vector<int32_t> expected(kRecords);
+  std::iota(expected.begin(), expected.end(), 0);
+  std::ranges::sort(
+      expected, [&](int32_t a, int32_t b) { return key(a) != key(b) ? key(a) < key(b) : a > b; });
+  EXPECT_EQ(Selected(kItems), expected);
+  EXPECT_EQ(Real("OK"), 1);
 }
 
 // A sort by more than 30 fields is refused, as is one without a table to sort: the selection

@@ -52,6 +52,15 @@ PROCESS_TEST(RecordCommands, NewCopiedAndPushedRecords) {
   ExpectVerifiesClean();
 }
 
+// A table's first record is number 0: stored, it is the selection, as any other new record is.
+PROCESS_TEST(RecordCommands, TheFirstRecordStoredBecomesTheSelection) {
+  OpenItems(0);
+  RunText("Start a new record\n[Items]Name:=\"First\"\nStore the current record");
+  EXPECT_EQ(Selected(kItems), std::vector<int32_t>{0});
+  EXPECT_EQ(CurrentRecord(kItems), 0);
+  ExpectVerifiesClean();
+}
+
 // A change that is not stored goes when the record is read again; a record put aside comes back
 // as the current one, after another has been loaded.
 PROCESS_TEST(RecordCommands, ReadAgainAndPutAside) {
@@ -81,6 +90,7 @@ PROCESS_TEST(RecordCommands, DeletingOneRecordTakesTheLoadedOneOrTheOneAtThePosi
       "Release the current record\nDelete the current record");
   EXPECT_EQ(RecountTableRecords(kItems), 2);
   EXPECT_EQ(CurrentRecord(kItems), kNoRecord);
+  EXPECT_TRUE(Selected(kItems).empty()) << "the one at the position went with the selection";
   RunText(
       "Select every record of a table([Items])\nGo to the last record\nGo to the next record\n"
       "Delete the current record");

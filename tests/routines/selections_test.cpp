@@ -211,6 +211,13 @@ PROCESS_TEST(Selections, NamedSelectionsAndReductions) {
   // Along the index from its other end.
   RunText("Select records along an index([Items]Number; 2; <)");
   EXPECT_EQ(Selected(kItems), (std::vector<int32_t>{3, 4}));
+  // None, all of them, and no more than there are.
+  const std::pair<int, std::vector<int32_t>> along[] = {
+      {0, {}}, {5, {0, 1, 2, 3, 4}}, {6, {0, 1, 2, 3, 4}}};
+  for (const auto& [count, records] : along) {
+    RunText("Select records along an index([Items]Number; " + std::to_string(count) + ")");
+    EXPECT_EQ(Selected(kItems), records) << count;
+  }
   RunText("Search through an index([Items]Number; 3)");
   EXPECT_EQ(Selected(kItems), std::vector<int32_t>{2});
   EXPECT_EQ(Real("OK"), 1);

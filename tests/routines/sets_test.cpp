@@ -38,6 +38,25 @@ PROCESS_TEST(Sets, MadeFromTheSelectionChangedAndUsed) {
   EXPECT_EQ(RunForError("Copy a named set(\"none\"; \"copy\")"), Error(39));
 }
 
+// A set's name holds 80 characters: one written longer is its first 80, and a name that differs
+// only in its 80th character is another set.
+PROCESS_TEST(Sets, ANameHoldsEightyCharacters) {
+  OpenItems(10);
+  const std::string name = std::string(79, 'n') + "e";
+  const struct {
+    std::string written;
+    int32_t kept;
+  } cases[] = {{name, 4}, {name + "xy", 2}, {name.substr(0, 79) + "f", 3}};
+  for (const auto& [written, kept] : cases) {
+    RunText("Select every record of a table\nKeep the first selected records(" +
+            std::to_string(kept) + ")\nMake a set of the selection(\"" + written + "\")");
+  }
+  EXPECT_EQ(CountRecordsInSet(name), 2);
+  EXPECT_EQ(CountRecordsInSet(name.substr(0, 79) + "f"), 3);
+  RunText("Select the records of a set(\"" + name + "zz\")");
+  EXPECT_EQ(Selected(kItems).size(), 2);
+}
+
 // Stored methods hold the routines' numbers, and a number keeps its meaning: 120 joins two sets,
 // 121 keeps the records that both hold, 122 those of the first that the second does not. The name
 // that a method is written with calls that number, and a stored call prints with that name.

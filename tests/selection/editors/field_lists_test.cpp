@@ -22,8 +22,8 @@ std::string Describe(const ListItemChain& items) {
   return text;
 }
 
-FieldDescriptor Link(std::string_view name, int16_t table) {
-  FieldDescriptor field = SampleField(name, kLongint);
+FieldDescriptor Link(std::string_view name, int16_t table, FieldType type = kLongint) {
+  FieldDescriptor field = SampleField(name, type);
   field.relatedTable = table;
   field.relatedField = 1;
   return field;
@@ -37,7 +37,8 @@ class FieldListsTest : public DatabaseTest {
           {Link("Owner", 2), SampleField("Secret", kAlpha, kFieldInvisible),
            SampleField("Data", kBlob), SampleSubtable("Visits", {SampleField("Day", kDate)})}},
          {"People", {Link("Pet", 1), SampleField("Age", kInteger), Link("Lost", 99)}},
-         {.name = "Hidden", .fields = {Link("X", 0)}, .access = {.invisible = true}}});
+         {.name = "Hidden", .fields = {Link("X", 0)}, .access = {.invisible = true}},
+         {"Albums", {Link("Cover", 1, kPicture), SampleField("Year", kInteger, kFieldIndexed)}}});
   }
 
  protected:
@@ -67,8 +68,14 @@ PROCESS_TEST(FieldListsTest, EachModeListsWhatItsOptionsLeave) {
             "Owner(Pet Age Lost) Secret [Visits]");
   EXPECT_EQ(CountRelatedFields(*TableFields(2)), 1);
   EXPECT_EQ(Listed(kAllTables, {.sorted = true, .withoutSubfields = true, .asUserSees = true}),
-            "People(Age Lost Pet) Pets(Data Owner [Visits])");
+            "Albums(Cover Year) People(Age Lost Pet) Pets(Data Owner [Visits])");
   EXPECT_FALSE(FieldOfListItem(*list.items[0]));
+
+  // A picture's relation is not followed, and an indexed field is shown in bold.
+  FillEditorFieldList(TableFields(4), kRelatedTables, {}, list);
+  EXPECT_EQ(Describe(list.items), "Cover Year");
+  EXPECT_EQ(list.items[0]->style, 0);
+  EXPECT_EQ(list.items[1]->style, kFaceBold);
 }
 
 PROCESS_TEST(FieldListsTest, TitlesRenameRestrictAndReorderUntilTheDatabaseCloses) {
@@ -117,6 +124,12 @@ PROCESS_TEST(FieldListsTest, RowsAreNumberedMovedAndRemoved) {
   MoveListRow(list, 1, 2);  // into itself
   EXPECT_EQ(Describe(list.items), "[Visits](Day) Secret Data Owner");
   EXPECT_TRUE(MoveListRow(list, 5, kMoveRowAway));
+  EXPECT_EQ(Describe(list.items), "[Visits](Day) Secret Data");
+  // A row that is not there moves and removes nothing.
+  for (const int from : {0, list.RowCount() + 1}) {
+    EXPECT_FALSE(MoveListRow(list, from, 1)) << from;
+    EXPECT_FALSE(MoveListRow(list, from, kMoveRowAway)) << from;
+  }
   EXPECT_EQ(Describe(list.items), "[Visits](Day) Secret Data");
 }
 

@@ -1,8 +1,11 @@
 #include "selection/editors/order_by_editor.h"
 
 #include "formruntime/dialogs/dialog_variables.h"
+#include "formruntime/dialogs/form_dialog.h"
+#include "platform/ui/controls.h"
 #include "selection/editors/order_by_field_list.h"
 #include "support/engine/dialog_fixture.h"
+#include "support/screenshot.h"
 
 namespace zq {
 namespace {
@@ -71,8 +74,8 @@ PROCESS_TEST(OrderByEditorTest, AddsWhatCanBeSortedByOnceAndKeepsItAfterACancel)
 PROCESS_TEST(OrderByEditorTest, TypingAfterCtrlEFindsAFieldAnew) {
   OpenTables();
   script.Do([] {
-    for (const auto& [key, modifiers] : {std::pair<char, Modifiers>{'n', 0}, {'e', kCommandKey},
-                                        {'r', 0}, {'e', kCommandKey}}) {
+    for (const auto& [key, modifiers] :
+         {std::pair<char, Modifiers>{'n', 0}, {'e', kCommandKey}, {'r', 0}, {'e', kCommandKey}}) {
       TbxPostKey(key, modifiers);
     }
   });
@@ -94,6 +97,7 @@ PROCESS_TEST(OrderByEditorTest, TheMouseAddsMovesAndReverses) {
   Later().DoubleClickAt(Row("tSortedFields", 1));
   Later().ClickAt(Row("tSortedFields", 4, kOnArrow));
   Later().DoubleClickAt(Row("tFields", 4));
+  Later().ClickAt(Row("tSortedFields", 3));  // on its name, not its icon
   ExpectOrder("Name Amount -Rank");
   script.DragAt(Row("tSortedFields", 3, kOnArrow), {0, -2 * kRowHeight});
   ExpectOrder("-Rank Name Amount");
@@ -140,6 +144,70 @@ PROCESS_TEST(OrderByEditorTest, GreysWhatCannotBeSortedByAndAddsATextButNothingE
   });
   script.Screenshot("order_by_subtable").Key(kReturnKey);
   EXPECT_TRUE(OpenOrderByEditor(1));
+}
+
+// The editor opens on the first field. A field of a subtable is refused, and is not taken for the
+// table's own field of the same number.
+PROCESS_TEST(OrderByEditorTest, OpensOnTheFirstFieldAndRefusesTheFieldsOfASubtable) {
+  OpenSample(
+      {{"Items",
+        {SampleField("A Name", kAlpha), SampleField("C Code", kAlpha),
+         SampleSubtable("B Parts", {SampleField("Kind", kAlpha), SampleField("Part", kAlpha)})}}});
+  script.Key('e', kCommandKey);
+  ExpectOrder("A Name");
+  script.DoubleClickAt(Row("tFields", 3));
+  Later().Key(kDownArrowKey).Key(kDownArrowKey).Key('e', kCommandKey);
+  ExpectOrder("A Name");
+  script.Do([this] {
+    const ListObject* fields =
+        FindList(GetDialogLong(*GetWindowDialog(TbxFrontWindow()), "tFields"));
+    ASSERT_NE(fields, nullptr);
+    EXPECT_EQ(fields->ItemAt(fields->selectedRow)->text.ToString(), "Part");
+  });
+  script.Key(kReturnKey);
+  EXPECT_TRUE(OpenOrderByEditor(1));
+  EXPECT_EQ(Describe(SortCriteria(1)), "A Name");
+}
+
+// A criterion's direction icon stands whole in the middle of the 16 pixels that end 5 before the
+// row's right edge, where a click reverses it.
+PROCESS_TEST(OrderByEditorTest, TheDirectionIconStandsInTheAreaThatReversesIt) {
+  OpenTables();
+  AddSortCriterion(1, {.field = 1});
+  AddSortCriterion(1, {.ascending = false, .field = 2});
+  std::string drawn;
+  script.WaitTicks(10).Do([&drawn] {
+    DialogRecord* dialog = GetWindowDialog(TbxFrontWindow());
+    ASSERT_NE(dialog, nullptr);
+    const Rect list = GetDialogVariableRect(*dialog, "tSortedFields");
+    const int rowRight = list.right - kScrollBarWidth, rowTop = list.top + 1 + kRowHeight;
+    drawn = "\n" + PixelsAsText(dialog->window->portBits,
+                                {rowTop, rowRight - 21, rowTop + kRowHeight, rowRight});
+  });
+  script.Key(kReturnKey);
+  EXPECT_TRUE(OpenOrderByEditor(1));
+  EXPECT_EQ(drawn, R"(
+.....................
+.....................
+.....................
+.....................
+.....................
+.......###...........
+.......###...........
+.......###...........
+.......###...........
+.......###...........
+.......###...........
+....#########........
+.....#######.........
+......#####..........
+.......###...........
+........#............
+.....................
+.....................
+.....................
+.....................
+)");
 }
 
 TEST(OrderByCriteria, OnlyALoneFieldIsNoFormula) {

@@ -272,6 +272,17 @@ PROCESS_TEST(SearchEditorTest, TheMenusAllowOnlyWhatGoesWithTheEditorAndComeBack
   EXPECT_FALSE(enabled(0, 4)) << "it was off before";
   EXPECT_TRUE(enabled(1, 0));
   EXPECT_TRUE(enabled(3, 0));
+
+  // A first menu without a ninth item has the others set, and nothing past its end.
+  TbxInitMenus();
+  Menu* shorter = TbxNewMenu(3005, "Short");
+  for (int item = 1; item <= 8; ++item) TbxAppendMenu(shorter, "Item");
+  TbxInsertMenu(shorter);
+  script.Do([&] { EXPECT_FALSE(shorter->items[6].enabled); });
+  script.Click("bCancel");
+  RunSearchEditor(1, caller);
+  EXPECT_EQ(TbxCountMItems(shorter), 8);
+  EXPECT_TRUE(shorter->items[6].enabled);
   TbxInitMenus();
 }
 
@@ -318,7 +329,15 @@ PROCESS_TEST(SearchEditorTest, ABooleanLineShowsTheTwoRadioButtons) {
     EXPECT_TRUE(FindFormObjectRect(TbxFrontWindow(), "xboolrechval1"));
     EXPECT_FALSE(FindFormObjectRect(TbxFrontWindow(), "rechval"));
   });
-  script.Click("xboolrechval2").Screenshot("search_editor_boolean").Click("bOK");
+  script.Click("xboolrechval2").Screenshot("search_editor_boolean");
+  // The line takes the choice, and the buttons show it still.
+  script.Do([] {
+    DialogRecord* dialog = GetWindowDialog(TbxFrontWindow());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(GetDialogLong(*dialog, "xboolrechval1"), 0);
+    EXPECT_EQ(GetDialogLong(*dialog, "xboolrechval2"), 1);
+  });
+  script.Click("bOK");
   RunSearchEditor(1, caller);
   EXPECT_EQ(Selected(), (std::vector<int32_t>{4}));
 }

@@ -81,6 +81,12 @@ PROCESS_TEST(IndexBuilding, ABuiltIndexHoldsEveryKeyAndTakesFurtherChanges) {
     Reopen();
     ExpectIndexesMatchRecords();
   }
+  // An index that holds keys already is not built into again, either way.
+  const KeyPath path{kItems, kName};
+  for (const auto build : {BuildIndexFromSortedKeys, RebuildIndex}) {
+    EXPECT_EQ(build(path, IndexOf(kName)), kErrBadParameter);
+  }
+  ExpectIndexesMatchRecords();
 }
 
 PROCESS_TEST(IndexBuilding, ABuildWhileAnotherProcessSavesEndsComplete) {
@@ -200,6 +206,17 @@ PROCESS_TEST(IndexBuilding, TheIndexingProcessStopsAsTheUserSays) {
     Scheduler().indexingProcess =
         CreateProcess(IndexingProcess, {.name = "indexing"}).ValueOr(kNoProcess);
     ASSERT_TRUE(YieldUntil([] { return Scheduler().indexingProcess == kNoProcess; }));
+    // What a stopped build had written goes at once: each index that is left has its field.
+    int stored = 0, used = 0;
+    for (int index = 1; index <= IndexCount(); ++index) {
+      stored += !DataFileInUse().file->indexes[index].IsFree();
+    }
+    for (int table = 1; table <= TableCount(); ++table) {
+      ForEachField(*TableFields(table), [&](FieldArray& fields, int field) {
+        used += fields[field].indexNumber != kNoIndex;
+      });
+    }
+    EXPECT_EQ(stored, used) << button;
 
     Reopen();
     EXPECT_EQ(Field(kId).Has(kFieldIndexed), firstKept) << button;
@@ -257,6 +274,7 @@ PROCESS_TEST(IndexBuilding, ARefusedRegistrationLeavesTheFieldWithoutItsIndex) {
   Reopen();
   QueueIndexDeletion(IndexOf(kName));
   ASSERT_EQ(WaitForIndexRequests(), kNoErr);
+  EXPECT_FALSE(Field(kName).Has(kFieldIndexed)) << "a deleted index leaves its field unindexed";
   const int indexes = IndexCount();
   QueueIndexBuildsForField(*TableFields(kItems), kName);
   for (auto& segment : DataFileInUse().file->segments) segment.writable = false;

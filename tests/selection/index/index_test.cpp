@@ -199,8 +199,10 @@ PROCESS_TEST(IndexTest, APageThatThePageTableDoesNotGiveEndsTheWalk) {
       RecordSet found;
       EXPECT_EQ(SearchIndexRange({}, kItems, found), error);
       EXPECT_EQ(found.Count(), 0);
+      // Nor is a statistic of the index's keys given from what could be read.
+      EXPECT_EQ(ComputeAggregateByIndex(Aggregate::kMaximum, kItems).GetError(), error);
     }
-    EXPECT_EQ(TakeErrors(), std::vector{error});
+    EXPECT_EQ(TakeErrors(), std::vector(2, error));
     Close();
   }
 }

@@ -98,6 +98,19 @@ PROCESS_TEST(NamedSets, AMovedSelectionComesBackOnceEvenFromItsFile) {
   EXPECT_EQ(UseNamedSelection("../../kept"), -1);
   EXPECT_EQ(TakeErrors(), (std::vector{kErrMemoryFull, kErrNoSuchNamedSelection}));
   EXPECT_EQ(DeleteNamedSelection("copy"), kErrNoSelectionToDelete);
+
+  // Kept past its end, the selection comes back unread, with its file still closed since it was
+  // renamed: the file is opened again for the selection to grow, and an opening that fails is told.
+  ASSERT_EQ(PageOutSelection(kItems), kNoErr);
+  CurrentSelection(kItems).position = SelectionCount(kItems);
+  ASSERT_TRUE(MoveSelectionToNamedSelection("again", kItems));
+  ASSERT_EQ(UseNamedSelection("again"), kItems);
+  {
+    const ScopedFault refused({.calls = {SystemCall::kOpen}, .pathHolds = ".sel"});
+    ResetSelection(kItems, 5);
+    EXPECT_TRUE(refused.Fired());
+  }
+  EXPECT_EQ(TakeErrors(), std::vector{kErrIo});
 }
 
 // A paged selection whose file cannot be renamed is not moved: that is told, and the table keeps

@@ -1,6 +1,7 @@
 #include "selection/records/record_set.h"
 
 #include "selection/records/named_sets.h"
+#include "selection/records/selection.h"
 #include "selection/tables_fixture.h"
 #include "storage/access/data_access.h"
 #include "storage/access/transactions.h"
@@ -118,6 +119,29 @@ PROCESS_TEST(RecordMarks, UnmarkingTakesOneRecordOutOfTheWalk) {
   EXPECT_EQ(CountMarkedRecords(kItems), 3);
   CancelTransaction();
   EXPECT_EQ(NextMarkedRecord(0, -kItems), -1);
+}
+
+// A record taken out of the selection leaves the others in their order, whether the selection is a
+// list or a bitset; a position that holds no record takes nothing out.
+PROCESS_TEST(RecordMarks, ARecordTakenOutOfTheSelectionLeavesTheOthers) {
+  Open();
+  AddRandomRecords(4);
+  const struct {
+    RecordList records;
+    int32_t position;
+    std::vector<int32_t> left;
+  } cases[] = {
+      {RecordList(std::vector{2, 0, 3}), 1, {2, 3}},
+      {RecordList(std::vector{2, 0, 3}), 2, {2, 0}},
+      {RecordList(std::vector{2, 0, 3}), 3, {2, 0, 3}},
+      {RecordList(Of(4, {0, 2, 3})), 0, {2, 3}},
+      {RecordList(Of(4, {0, 2, 3})), 3, {0, 2, 3}},
+  };
+  for (const auto& [records, position, left] : cases) {
+    ReplaceSelection(kItems, *records.Copy());
+    RemoveFromSelection(kItems, position);
+    EXPECT_EQ(Selected(), left) << position;
+  }
 }
 
 PROCESS_TEST(RecordMarks, ASetReplacedKeepsItsPlaceAndATableOfItsOwn) {

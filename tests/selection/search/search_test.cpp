@@ -366,8 +366,8 @@ PROCESS_TEST(Search, RecordsJudgedOnDiskGiveWhatLoadingThemGives) {
   const size_t entries = kPackedPrefixSize - PackedFieldEntry::kSize + 2;
   std::copy_n(&data[entries + PackedFieldEntry::kSize * kId], 2,
               &data[entries + PackedFieldEntry::kSize * kRank]);
-  ASSERT_EQ(DataFileInUse().file->WriteAtRecordAddress(sharingAddress,
-                                            RecordHeader::For(kItems, sharing, 0, data).Encode()),
+  ASSERT_EQ(DataFileInUse().file->WriteAtRecordAddress(
+                sharingAddress, RecordHeader::For(kItems, sharing, 0, data).Encode()),
             kNoErr);
   ASSERT_EQ(DataFileInUse().file->WriteAtRecordAddress(sharingAddress, data, RecordHeader::kSize),
             kNoErr);
@@ -473,9 +473,8 @@ PROCESS_TEST(Search, ATextSettingChangedDuringAScanJudgesAsLoadingEachRecord) {
   int telling = 0;
   for (const char* value : {"e", "\x8E", "CUSTOMER nr. e"}) {
     for (const Comparator comparator : {kEqual, kGreaterOrEqual}) {
-      const std::vector<CriteriaLine> lines = {
-          {kNone, 0, kId, {}, kGreater, F::Longint(-1)},
-          {kAnd, 0, kName, {}, comparator, F::Alpha(value)}};
+      const std::vector<CriteriaLine> lines = {{kNone, 0, kId, {}, kGreater, F::Longint(-1)},
+                                               {kAnd, 0, kName, {}, comparator, F::Alpha(value)}};
       for (const std::function<void()>& change : changes) {
         for (const int32_t changeAt : {1, 1500}) {
           const std::vector<int32_t> ahead = search(lines, changeAt, change);
@@ -554,14 +553,32 @@ PROCESS_TEST(Search, ADamagedRecordOnDiskIsToldAndEndsTheSearch) {
   EXPECT_EQ(std::ranges::count(Selected(), 2), 0);
 }
 
-TEST(Criteria, HaveAStoredForm) {
-  const std::vector<CriteriaLine> lines = {{kExcept, 2, 7, {1, 3}, kLess, F::Real(1)}};
-  const StoredCriteria stored = EncodeCriteria(lines, ByteOrder::kBig);
-  EXPECT_EQ(stored.lines,
-            Hex("fff9 0002 05 00 01 00 3fff80" + std::string(162, '0') + "03 000000"));
-  EXPECT_EQ(stored.links, Hex("0002 0001 0003 0000 0000 0000"));
-  EXPECT_TRUE(*DecodeCriteria(stored, ByteOrder::kBig) == lines);
-  EXPECT_FALSE(DecodeCriteria({stored.lines, {}}, ByteOrder::kBig));
+// The words follow the file's byte order; a real is stored most significant byte first in both.
+TEST(Criteria, HaveAStoredFormInEitherByteOrder) {
+  const std::vector<CriteriaLine> lines = {{kExcept, 2, 7, {1, 3}, kLess, F::Real(1)},
+                                           {kAnd, 0, 3, {}, kEqual, F::Longint(0x01020304)}};
+  const std::string real = "3fff80" + std::string(162, '0') + "03 000000";
+  const std::string rest = std::string(160, '0') + "01 000000";
+  const std::string noLinks = " 0000 0000 0000 0000 0000 0000";
+  const struct {
+    ByteOrder order;
+    std::string lines, links;
+  } cases[] = {
+      {ByteOrder::kBig, "fff9 0002 05 00 01 00 " + real + "0003 0000 01 00 09 00 01020304" + rest,
+       "0002 0001 0003 0000 0000 0000" + noLinks},
+      {ByteOrder::kLittle,
+       "f9ff 0200 05 00 01 00 " + real + "0300 0000 01 00 09 00 04030201" + rest,
+       "0200 0100 0300 0000 0000 0000" + noLinks},
+  };
+  for (const auto& [order, bytes, links] : cases) {
+    const StoredCriteria stored = EncodeCriteria(lines, order);
+    EXPECT_EQ(stored.lines, Hex(bytes)) << int(order);
+    EXPECT_EQ(stored.links, Hex(links)) << int(order);
+    const auto decoded = DecodeCriteria({Hex(bytes), Hex(links)}, order);
+    ASSERT_TRUE(decoded) << int(order);
+    EXPECT_TRUE(*decoded == lines) << int(order);
+    EXPECT_FALSE(DecodeCriteria({stored.lines, {}}, order));
+  }
 }
 
 }  // namespace
