@@ -259,6 +259,8 @@ TEST_F(ProgramTest, AMarkedStructureHasOnlyItsDataCopied) {
     SampleResource mark;
     bool asksWhere;
   } cases[] = {{"Kept", {"XXZQ"_cc, 128, Bytes(4)}, true},
+               {"Kept129", {"XXZQ"_cc, 129, Bytes(4)}, true},
+               {"Kept130", {"XXZQ"_cc, 130, Bytes(4)}, true},
                {"Fixed", {"VART"_cc, 0, Bytes(4)}, false}};
   for (const auto& [name, mark, asksWhere] : cases) {
     SCOPED_TRACE(name);
