@@ -527,5 +527,43 @@ PROCESS_TEST(CopyTest, AddressesThatCannotBeTrustedHandOverToTheRebuild) {
   }
 }
 
+// A big-endian record comes out of a copy and of a rebuild in native order, header and data: the
+// bytes on disk, written out here by hand, and not only what the engine reads back from them. The
+// record keeps the date on which it was saved, and its checksum is that of the native data.
+PROCESS_TEST(CopyTest, ABigEndianRecordIsStoredInNativeOrderByTheCopyAndTheRebuild) {
+  const std::pair<std::string, std::function<Error()>> operations[] = {
+      {"copy", [this] { return CopyTo("Copy.ZQB"); }},
+      {"rebuild", [] { return SalvageIntoNewDataFile(); }}};
+  // Record 2 of Numbers: its id 2 and its group 0, after the prefix and the two fields' entries.
+  const auto stored = [] {
+    const AddressEntry entry = *DataFileInUse().file->RecordAddress(1, 2);
+    Bytes bytes(entry.length);
+    EXPECT_EQ(DataFileInUse().file->ReadAtRecordAddress(entry.address, bytes), kNoErr);
+    return bytes;
+  };
+  for (const auto& [name, run] : operations) {
+    SCOPED_TRACE(name);
+    OpenNumbers(3, 2, false, {.order = ByteOrder::kBig});
+    const Bytes old = stored();
+    ASSERT_EQ(old.size(), 38u);
+    // The date is the day on which the sample was made, in the header's order.
+    const auto dated = [](Bytes bytes, uint8_t first, uint8_t second) {
+      bytes[RecordHeader::kDateOffset] = first;
+      bytes[RecordHeader::kDateOffset + 1] = second;
+      return bytes;
+    };
+    EXPECT_EQ(old,
+              dated(test::Hex("4447 000d 0000 00000201 00000018"
+                              "0001 0008 0002 0000  09 00 0000  09 00 0004  00000002 00000000"),
+                    old[4], old[5]));
+    ASSERT_EQ(run(), kNoErr);
+    EXPECT_EQ(stored(),
+              dated(test::Hex("5555 0d00 0000 01020000 18000000"
+                              "0100 0800 0200 0000  09 00 0000  09 00 0400  02000000 00000000"),
+                    old[5], old[4]));
+    CloseAndEmptyFolder();
+  }
+}
+
 }  // namespace
 }  // namespace zq
