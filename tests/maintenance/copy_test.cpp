@@ -208,6 +208,59 @@ PROCESS_TEST(CopyTest, AStopOnceTheOpenDatabaseIsSettledWritesNothing) {
   ExpectClean();
 }
 
+// The copy reads the data file itself, so what waits to be written must be on disk first: a write
+// that fails then ends the copy before it makes any file, where going on would leave the record
+// out. An index that cannot be built, with nothing left to write, does not hold the copy up; the
+// copy builds it.
+PROCESS_TEST(CopyTest, AFailedFlushHoldsTheCopyUpAndAnIndexThatCannotBeBuiltDoesNot) {
+  OpenSample(30);
+  const std::string data(DataFileInUse().dataFileName.View());
+  {
+    SCOPED_TRACE("a record that cannot be written");
+    const auto before = FilesOnDisk();
+    const size_t orders = RecordsOf(kOrders).size();
+    const int32_t added = AddRecord(kOrders, {FieldValue::Longint(9999)});
+    ASSERT_NE(added, kNewRecord);
+    {
+      const ScopedValue full(gFaultHook, [&](SystemCall call, std::string_view path) {
+        return call == SystemCall::kWrite && path.ends_with(data) ? kErrDiskFull : kNoErr;
+      });
+      EXPECT_EQ(CopyTo("Copy.ZQB"), kErrDiskFull);
+    }
+    EXPECT_THAT(messages, testing::IsEmpty());
+    EXPECT_EQ(StructureInUse().structureName, "Sample.ZQB");
+    EXPECT_TRUE(FilesOnDisk().size() == before.size());
+    ASSERT_EQ(WaitForIndexRequests(), kNoErr);
+    EXPECT_EQ(RecordsOf(kOrders).size(), orders + 1);
+    EXPECT_EQ(ValueOf(kOrders, added, 1), FieldValue::Longint(9999));
+  }
+  {
+    SCOPED_TRACE("an index that cannot be built");
+    const std::vector<Records> records = AllRecords();
+    QueueIndexRebuildsOfTable(kOrders);
+    user.errors.clear();
+    {
+      const ScopedValue full(gFaultHook, [&](SystemCall call, std::string_view path) {
+        return call == SystemCall::kWrite && path.ends_with(data) && IndexQueue().building
+                   ? kErrDiskFull
+                   : kNoErr;
+      });
+      EXPECT_EQ(CopyTo("Copy.ZQB"), kNoErr);
+    }
+    // The build's own failure was told of.
+    EXPECT_THAT(user.ErrorCodes(), Contains(kErrDiskFull));
+    user.errors.clear();
+    EXPECT_EQ(StructureInUse().structureName, "Copy.ZQB");
+    for (int table = 1; table <= TableCount(); ++table) {
+      EXPECT_TRUE(InOrder(RecordsOf(table)) == InOrder(records[table - 1]));
+    }
+    for (const auto& [number, data] : RecordsOf(kOrders)) {
+      EXPECT_EQ(FindByIndex(kOrders, ValueOf(kOrders, number, 1).number), number);
+    }
+    ExpectClean();
+  }
+}
+
 // The new files bear their names when the new structure is opened. When that fails, the original
 // stays open as it was, the outcome does not say that nothing changed, and the copy opens whole.
 PROCESS_TEST(CopyTest, ACopyWhoseStructureCannotBeOpenedLeavesTheOriginalOpenAndTheCopyWhole) {
