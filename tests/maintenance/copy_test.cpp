@@ -208,6 +208,36 @@ PROCESS_TEST(CopyTest, AStopOnceTheOpenDatabaseIsSettledWritesNothing) {
   ExpectClean();
 }
 
+// A quit asked for as the last resource of the structure is copied ends the copy there: the new
+// data file is not even made, and the new structure's drafts are gone.
+PROCESS_TEST(CopyTest, AQuitOnceTheStructureIsCopiedMakesNoDataFile) {
+  OpenSample(30);
+  const auto before = FilesOnDisk();
+  bool structureCopied = false;
+  std::vector<std::string> made;
+  {
+    const ScopedValue creations(gFaultHook, [&](SystemCall call, std::string_view path) {
+      if (call == SystemCall::kCreate) made.emplace_back(path);
+      return kNoErr;
+    });
+    EXPECT_EQ(CopyDatabase(*TbxPathToFileSpec(folder / "Copy.ZQB"),
+                           [&](std::string_view text) {
+                             if (!text.empty() || structureCopied) return;
+                             structureCopied = true;
+                             gCurrentProcess->marks.Add(ProcessMark::kAbortRequested);
+                           }),
+              kErrUserCancelled);
+  }
+  gCurrentProcess->marks.Remove(ProcessMark::kAbortRequested);
+  ASSERT_TRUE(structureCopied);
+  EXPECT_FALSE(std::ranges::any_of(made, [](std::string_view path) {
+    return path.find(".ZQD") != path.npos;
+  })) << testing::PrintToString(made);
+  EXPECT_TRUE(FilesOnDisk() == before);
+  EXPECT_EQ(StructureInUse().structureName, "Sample.ZQB");
+  ExpectClean();
+}
+
 // The copy reads the data file itself, so what waits to be written must be on disk first: a write
 // that fails then ends the copy before it makes any file, where going on would leave the record
 // out. An index that cannot be built, with nothing left to write, does not hold the copy up; the
