@@ -251,6 +251,28 @@ TEST_F(ProgramTest, ACopyBecomesTheOpenDatabaseAndOpensByItsDataFile) {
   EXPECT_EQ(Run({folder / "new/Data.ZQD"}), 0);
 }
 
+// The file dialog asks where to save the copy of the structure, and offers the structure's name
+// followed by "2", beside it: Return takes that.
+TEST_F(ProgramTest, ACopyOffersTheStructuresNameFollowedByATwo) {
+  const auto structure = MakeSample("Shop");
+  Choose(kCopyCommand);
+  script
+      .WaitUntil(
+          [] {
+            const Window* front = TbxFrontWindow();
+            return front && front->windowKind == kFileDialogWindowKind;
+          },
+          "the file dialog")
+      .Do([] { EXPECT_EQ(TbxFrontWindow()->title, "Save the Copy of the Structure File"); })
+      .Key(kReturnKey);
+  script.ChooseFile(folder / "Data");
+  ExpectClean();
+  ExpectOpen("Shop2", "Data.ZQD", kLiveCustomers);
+  Choose(kQuitCommand);
+  EXPECT_EQ(Run({structure}), 0);
+  EXPECT_TRUE(exists(folder / "Shop2.ZQB"));
+}
+
 // A structure that is marked so is not copied: only its data file is, and the copy of the data
 // becomes the open one beside the structure as it was. One of the marks does not even ask where.
 TEST_F(ProgramTest, AMarkedStructureHasOnlyItsDataCopied) {
