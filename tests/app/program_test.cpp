@@ -273,6 +273,36 @@ TEST_F(ProgramTest, ACopyOffersTheStructuresNameFollowedByATwo) {
   EXPECT_TRUE(exists(folder / "Shop2.ZQB"));
 }
 
+// While the resources of the structure are copied, a small window says which; it has gone before
+// the copy asks where to put the data file.
+TEST_F(ProgramTest, TheWindowThatNamesEachResourceCopiedGoesWithTheStructuresCopy) {
+  const auto structure = MakeSample("Shop");
+  std::filesystem::create_directory(folder / "new");
+  const auto messageWindow = [] {
+    for (Window* window = TbxFirstWindow(); window; window = window->nextWindow) {
+      if (window->portRect.Width() == 300 && window->portRect.Height() == 80) return window;
+    }
+    return static_cast<Window*>(nullptr);
+  };
+  const auto fileDialog = [] {
+    const Window* front = TbxFrontWindow();
+    return front && front->windowKind == kFileDialogWindowKind;
+  };
+  Choose(kCopyCommand);
+  script.ChooseFile(folder / "new/Copy")
+      .CatchMoment(
+          [&] {
+            if (!fileDialog() || !exists(folder / "new/Copy.RSR.part1")) return false;
+            EXPECT_FALSE(messageWindow());
+            return true;
+          },
+          "the question of the data file")
+      .ChooseFile(folder / "new/Data");
+  ExpectOpen("Copy.ZQB", "Data.ZQD", kLiveCustomers);
+  Choose(kQuitCommand);
+  EXPECT_EQ(Run({structure}), 0);
+}
+
 // A structure that is marked so is not copied: only its data file is, and the copy of the data
 // becomes the open one beside the structure as it was. One of the marks does not even ask where.
 TEST_F(ProgramTest, AMarkedStructureHasOnlyItsDataCopied) {
