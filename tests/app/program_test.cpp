@@ -251,6 +251,58 @@ TEST_F(ProgramTest, ACopyBecomesTheOpenDatabaseAndOpensByItsDataFile) {
   EXPECT_EQ(Run({folder / "new/Data.ZQD"}), 0);
 }
 
+// The file dialog asks where to save the copy of the structure, and offers the structure's name
+// followed by "2", beside it: Return takes that.
+TEST_F(ProgramTest, ACopyOffersTheStructuresNameFollowedByATwo) {
+  const auto structure = MakeSample("Shop");
+  Choose(kCopyCommand);
+  script
+      .WaitUntil(
+          [] {
+            const Window* front = TbxFrontWindow();
+            return front && front->windowKind == kFileDialogWindowKind;
+          },
+          "the file dialog")
+      .Do([] { EXPECT_EQ(TbxFrontWindow()->title, "Save the Copy of the Structure File"); })
+      .Key(kReturnKey);
+  script.ChooseFile(folder / "Data");
+  ExpectClean();
+  ExpectOpen("Shop2", "Data.ZQD", kLiveCustomers);
+  Choose(kQuitCommand);
+  EXPECT_EQ(Run({structure}), 0);
+  EXPECT_TRUE(exists(folder / "Shop2.ZQB"));
+}
+
+// While the resources of the structure are copied, a small window says which; it has gone before
+// the copy asks where to put the data file.
+TEST_F(ProgramTest, TheWindowThatNamesEachResourceCopiedGoesWithTheStructuresCopy) {
+  const auto structure = MakeSample("Shop");
+  std::filesystem::create_directory(folder / "new");
+  const auto messageWindow = [] {
+    for (Window* window = TbxFirstWindow(); window; window = window->nextWindow) {
+      if (window->portRect.Width() == 300 && window->portRect.Height() == 80) return window;
+    }
+    return static_cast<Window*>(nullptr);
+  };
+  const auto fileDialog = [] {
+    const Window* front = TbxFrontWindow();
+    return front && front->windowKind == kFileDialogWindowKind;
+  };
+  Choose(kCopyCommand);
+  script.ChooseFile(folder / "new/Copy")
+      .CatchMoment(
+          [&] {
+            if (!fileDialog() || !exists(folder / "new/Copy.RSR.part1")) return false;
+            EXPECT_FALSE(messageWindow());
+            return true;
+          },
+          "the question of the data file")
+      .ChooseFile(folder / "new/Data");
+  ExpectOpen("Copy.ZQB", "Data.ZQD", kLiveCustomers);
+  Choose(kQuitCommand);
+  EXPECT_EQ(Run({structure}), 0);
+}
+
 // A structure that is marked so is not copied: only its data file is, and the copy of the data
 // becomes the open one beside the structure as it was. One of the marks does not even ask where.
 TEST_F(ProgramTest, AMarkedStructureHasOnlyItsDataCopied) {
@@ -259,6 +311,8 @@ TEST_F(ProgramTest, AMarkedStructureHasOnlyItsDataCopied) {
     SampleResource mark;
     bool asksWhere;
   } cases[] = {{"Kept", {"XXZQ"_cc, 128, Bytes(4)}, true},
+               {"Kept129", {"XXZQ"_cc, 129, Bytes(4)}, true},
+               {"Kept130", {"XXZQ"_cc, 130, Bytes(4)}, true},
                {"Fixed", {"VART"_cc, 0, Bytes(4)}, false}};
   for (const auto& [name, mark, asksWhere] : cases) {
     SCOPED_TRACE(name);

@@ -65,6 +65,8 @@ TEST_F(ProgramTest, AnEmptyOrderSortsNothingWritesNothingAndSaysSo) {
   script.WaitForWindow("Sort a Table").Key(kDownArrowKey).Key(kReturnKey);
   script.WaitForWindow("Order By").Screenshot("order_by_nothing_chosen").Key(kReturnKey);
   ExpectAlert("No field was chosen");
+  // The alert says all there is to say: the main window does not call the sort a failure.
+  script.Do([] { EXPECT_FALSE(gLastOutcome && gLastOutcome->verdict.starts_with("Failed")); });
   Choose(kQuitCommand);
   EXPECT_EQ(Run({structure}), 0);
   EXPECT_TRUE(test::ReadWholeFile(folder / "Shop.ZQD") == before);

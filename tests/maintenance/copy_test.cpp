@@ -208,6 +208,89 @@ PROCESS_TEST(CopyTest, AStopOnceTheOpenDatabaseIsSettledWritesNothing) {
   ExpectClean();
 }
 
+// A quit asked for as the last resource of the structure is copied ends the copy there: the new
+// data file is not even made, and the new structure's drafts are gone.
+PROCESS_TEST(CopyTest, AQuitOnceTheStructureIsCopiedMakesNoDataFile) {
+  OpenSample(30);
+  const auto before = FilesOnDisk();
+  bool structureCopied = false;
+  std::vector<std::string> made;
+  {
+    const ScopedValue creations(gFaultHook, [&](SystemCall call, std::string_view path) {
+      if (call == SystemCall::kCreate) made.emplace_back(path);
+      return kNoErr;
+    });
+    EXPECT_EQ(CopyDatabase(*TbxPathToFileSpec(folder / "Copy.ZQB"),
+                           [&](std::string_view text) {
+                             if (!text.empty() || structureCopied) return;
+                             structureCopied = true;
+                             gCurrentProcess->marks.Add(ProcessMark::kAbortRequested);
+                           }),
+              kErrUserCancelled);
+  }
+  gCurrentProcess->marks.Remove(ProcessMark::kAbortRequested);
+  ASSERT_TRUE(structureCopied);
+  EXPECT_FALSE(std::ranges::any_of(made, [](std::string_view path) {
+    return path.find(".ZQD") != path.npos;
+  })) << testing::PrintToString(made);
+  EXPECT_TRUE(FilesOnDisk() == before);
+  EXPECT_EQ(StructureInUse().structureName, "Sample.ZQB");
+  ExpectClean();
+}
+
+// The copy reads the data file itself, so what waits to be written must be on disk first: a write
+// that fails then ends the copy before it makes any file, where going on would leave the record
+// out. An index that cannot be built, with nothing left to write, does not hold the copy up; the
+// copy builds it.
+PROCESS_TEST(CopyTest, AFailedFlushHoldsTheCopyUpAndAnIndexThatCannotBeBuiltDoesNot) {
+  OpenSample(30);
+  const std::string data(DataFileInUse().dataFileName.View());
+  {
+    SCOPED_TRACE("a record that cannot be written");
+    const auto before = FilesOnDisk();
+    const size_t orders = RecordsOf(kOrders).size();
+    const int32_t added = AddRecord(kOrders, {FieldValue::Longint(9999)});
+    ASSERT_NE(added, kNewRecord);
+    {
+      const ScopedValue full(gFaultHook, [&](SystemCall call, std::string_view path) {
+        return call == SystemCall::kWrite && path.ends_with(data) ? kErrDiskFull : kNoErr;
+      });
+      EXPECT_EQ(CopyTo("Copy.ZQB"), kErrDiskFull);
+    }
+    EXPECT_THAT(messages, testing::IsEmpty());
+    EXPECT_EQ(StructureInUse().structureName, "Sample.ZQB");
+    EXPECT_TRUE(FilesOnDisk().size() == before.size());
+    ASSERT_EQ(WaitForIndexRequests(), kNoErr);
+    EXPECT_EQ(RecordsOf(kOrders).size(), orders + 1);
+    EXPECT_EQ(ValueOf(kOrders, added, 1), FieldValue::Longint(9999));
+  }
+  {
+    SCOPED_TRACE("an index that cannot be built");
+    const std::vector<Records> records = AllRecords();
+    QueueIndexRebuildsOfTable(kOrders);
+    user.errors.clear();
+    {
+      const ScopedValue full(gFaultHook, [&](SystemCall call, std::string_view path) {
+        return call == SystemCall::kWrite && path.ends_with(data) && IndexQueue().building
+                   ? kErrDiskFull
+                   : kNoErr;
+      });
+      EXPECT_EQ(CopyTo("Copy.ZQB"), kNoErr);
+    }
+    // The build's own failure was told of.
+    EXPECT_THAT(user.ErrorCodes(), Contains(kErrDiskFull));
+    user.errors.clear();
+    EXPECT_EQ(StructureInUse().structureName, "Copy.ZQB");
+    for (int table = 1; table <= TableCount(); ++table) {
+      EXPECT_TRUE(InOrder(RecordsOf(table)) == InOrder(records[table - 1]));
+    }
+    for (const auto& [number, data] : RecordsOf(kOrders)) {
+      EXPECT_EQ(FindByIndex(kOrders, ValueOf(kOrders, number, 1).number), number);
+    }
+    ExpectClean();
+  }
+}
+
 // The new files bear their names when the new structure is opened. When that fails, the original
 // stays open as it was, the outcome does not say that nothing changed, and the copy opens whole.
 PROCESS_TEST(CopyTest, ACopyWhoseStructureCannotBeOpenedLeavesTheOriginalOpenAndTheCopyWhole) {
@@ -523,6 +606,44 @@ PROCESS_TEST(CopyTest, AddressesThatCannotBeTrustedHandOverToTheRebuild) {
     ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);
     EXPECT_TRUE(AllRecords() == records);
     ExpectClean();
+    CloseAndEmptyFolder();
+  }
+}
+
+// A big-endian record comes out of a copy and of a rebuild in native order, header and data: the
+// bytes on disk, written out here by hand, and not only what the engine reads back from them. The
+// record keeps the date on which it was saved, and its checksum is that of the native data.
+PROCESS_TEST(CopyTest, ABigEndianRecordIsStoredInNativeOrderByTheCopyAndTheRebuild) {
+  const std::pair<std::string, std::function<Error()>> operations[] = {
+      {"copy", [this] { return CopyTo("Copy.ZQB"); }},
+      {"rebuild", [] { return SalvageIntoNewDataFile(); }}};
+  // Record 2 of Numbers: its id 2 and its group 0, after the prefix and the two fields' entries.
+  const auto stored = [] {
+    const AddressEntry entry = *DataFileInUse().file->RecordAddress(1, 2);
+    Bytes bytes(entry.length);
+    EXPECT_EQ(DataFileInUse().file->ReadAtRecordAddress(entry.address, bytes), kNoErr);
+    return bytes;
+  };
+  for (const auto& [name, run] : operations) {
+    SCOPED_TRACE(name);
+    OpenNumbers(3, 2, false, {.order = ByteOrder::kBig});
+    const Bytes old = stored();
+    ASSERT_EQ(old.size(), 38u);
+    // The date is the day on which the sample was made, in the header's order.
+    const auto dated = [](Bytes bytes, uint8_t first, uint8_t second) {
+      bytes[RecordHeader::kDateOffset] = first;
+      bytes[RecordHeader::kDateOffset + 1] = second;
+      return bytes;
+    };
+    EXPECT_EQ(old,
+              dated(test::Hex("4447 000d 0000 00000201 00000018"
+                              "0001 0008 0002 0000  09 00 0000  09 00 0004  00000002 00000000"),
+                    old[4], old[5]));
+    ASSERT_EQ(run(), kNoErr);
+    EXPECT_EQ(stored(),
+              dated(test::Hex("5555 0d00 0000 01020000 18000000"
+                              "0100 0800 0200 0000  09 00 0000  09 00 0400  02000000 00000000"),
+                    old[5], old[4]));
     CloseAndEmptyFolder();
   }
 }

@@ -116,6 +116,35 @@ PROCESS_TEST(RebuildTest, ATableWithFewRecordsLeftIsNumberedAnew) {
   EXPECT_EQ(FindByIndex(kOrders, 100), 9);
 }
 
+// Orders 0 to 99, of which only the last are left: a table keeps its numbers while the records
+// left are at least three tenths of its highest number (99 * 3 / 10 = 29), and is numbered anew
+// from 0, in the order of the file, below that.
+PROCESS_TEST(RebuildTest, ATableKeepsItsNumbersWhileThreeTenthsOfThemAreLeft) {
+  constexpr int32_t kHighest = 99;
+  const struct {
+    int32_t left;
+    bool keepsNumbers;
+  } cases[] = {{29, true}, {28, false}};
+  for (const auto& [left, keepsNumbers] : cases) {
+    SCOPED_TRACE(std::to_string(left) + " left");
+    OpenSample(50);
+    ASSERT_EQ(TableRecordCount(kOrders), kHighest + 1);
+    for (int32_t record = 0; record <= kHighest - left; ++record) SpoilData(kOrders, record);
+    const Records kept = RecordsOf(kOrders);
+    ASSERT_EQ(std::ssize(kept), left);
+    ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);
+    if (keepsNumbers) {
+      EXPECT_EQ(TableRecordCount(kOrders), kHighest + 1);
+      EXPECT_TRUE(RecordsOf(kOrders) == kept);
+    } else {
+      EXPECT_EQ(TableRecordCount(kOrders), left);
+      EXPECT_TRUE(InOrder(RecordsOf(kOrders)) == InOrder(kept));
+    }
+    ExpectClean();
+    CloseAndEmptyFolder();
+  }
+}
+
 PROCESS_TEST(RebuildTest, AStopLeavesTheDatabaseAsItWas) {
   OpenSample(30);
   const auto before = FilesOnDisk();

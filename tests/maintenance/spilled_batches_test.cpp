@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "platform/files/paths.h"
+#include "platform/system/fault_seam.h"
+#include "platform/system/scoped.h"
 
 namespace zq {
 namespace {
@@ -81,6 +83,26 @@ TEST(SpilledBatchesTest, ANumberOutsideTheStretchIsRefusedAndTheRefusalSticks) {
   bool read = true;
   EXPECT_TRUE(Taken(spilled, 12, &read).empty());
   EXPECT_FALSE(read);
+}
+
+// A scratch file that cannot be written fails the batch that was being written out, and every later
+// call: nothing is read back as if it had been kept.
+TEST(SpilledBatchesTest, AWriteThatFailsSticksAndNothingIsReadBack) {
+  const ScopedValue full(gFaultHook, [](SystemCall call, std::string_view path) {
+    return call == SystemCall::kWrite && path.ends_with(".bat") ? kErrDiskFull : kNoErr;
+  });
+  SpilledBatches spilled(0, 100, 50);
+  const Bytes bytes = BytesOf(1);
+  for (int32_t number = 0; number < 100; ++number) {
+    ASSERT_EQ(spilled.Add(number, 16, bytes), kNoErr);
+  }
+  EXPECT_EQ(spilled.Finish(), kErrDiskFull);
+  EXPECT_EQ(spilled.Add(3, 16, bytes), kErrDiskFull);
+  for (const int32_t start : {0, 50}) {
+    bool read = true;
+    EXPECT_TRUE(Taken(spilled, start, &read).empty());
+    EXPECT_FALSE(read);
+  }
 }
 
 }  // namespace

@@ -596,6 +596,33 @@ PROCESS_TEST(VerifyTest, IndexPagesOnEitherSideOfAPageOfTheirAddressTableAreJudg
   EXPECT_THAT(Verify().log, ElementsAreArray(lines));
 }
 
+// An index whose key names a field that its table does not have, or a table that the structure
+// does not have, is still checked, under a name that says so, and its damage is found.
+PROCESS_TEST(VerifyTest, AnIndexOfAFieldOrTableThatIsNotThereIsCheckedUnderANameThatSaysSo) {
+  const struct {
+    const char* what;
+    int table;
+    int field;
+    const char* stage;
+  } cases[] = {{"a field", 1, 3, "Checking the index on ? in Numbers"},
+               {"a table", 2, 1, "Checking the index on ? in "}};
+  for (const auto& [what, table, field, stage] : cases) {
+    SCOPED_TRACE(what);
+    OpenNumbers(3000, 7, true);
+    const int number = (*TableFields(1))[1].indexNumber;
+    DataIndex& index = DataFileInUse().file->indexes[number];
+    Overwrite(DataFileInUse().file->IndexPageAddress(number, 0)->address, 2, Hex("00 00"));
+    const auto path = index.path;
+    index.path.table = table;
+    index.path.field = field;
+    user.progressTitles.clear();
+    EXPECT_THAT(Verify().log, Contains(Line("Index ????????????, page 0", text::kBadKeyCount)));
+    EXPECT_THAT(user.progressTitles, Contains(stage));
+    DataFileInUse().file->indexes[number].path = path;
+    CloseAndEmptyFolder();
+  }
+}
+
 // One set of worker threads works for a process at a time. While another walk holds them, the
 // verify judges the records that it reads ahead on its own thread, and finds just what it finds
 // with them, reading the file no more often: nothing in a sound file, and each damaged record once
