@@ -15,6 +15,7 @@
 #include "storage/cache/flush.h"
 #include "storage/cache/index_page_cache.h"
 #include "storage/cache/record_cache.h"
+#include "storage/format/addresses.h"
 #include "storage/format/record_format.h"
 #include "support/hex.h"
 
@@ -346,7 +347,8 @@ PROCESS_TEST(Search, RecordsJudgedOnDiskGiveWhatLoadingThemGives) {
   ASSERT_EQ(FlushCache(), kNoErr);
 
   // A stored byte changed; values that share bytes under a right checksum; a number that leads to
-  // another record's place; a record written in the other byte order.
+  // another record's place; a record written in the other byte order; an address in a segment
+  // that the data file does not have.
   std::vector<int32_t> odd;
   const auto isOdd = [&](int32_t record) { return std::ranges::count(odd, record) > 0; };
   const auto takeLive = [&] {
@@ -374,6 +376,9 @@ PROCESS_TEST(Search, RecordsJudgedOnDiskGiveWhatLoadingThemGives) {
   const AddressEntry elsewhere = GetRecordAddress(takeLive(), kItems);
   ASSERT_EQ(SetRecordAddress(takeLive(), kItems, elsewhere.address, elsewhere.length), kNoErr);
   MakeBigEndian(takeLive());
+  ASSERT_EQ(SetRecordAddress(takeLive(), kItems, MakeBlockAddress(kMaxSegments, kFirstDataOffset),
+                             elsewhere.length),
+            kNoErr);
 
   int alerted = 0;
   const auto compare = [&](int round) {
