@@ -420,6 +420,27 @@ TEST_F(DataFileTest, ATableThatFindsNoRoomIsRefusedAndTheListStays) {
   EXPECT_EQ(file->header.tableListAddress, tableList);
 }
 
+// An index that a full disk leaves no room to list is refused, and the directory that it took is
+// given back whole.
+TEST_F(DataFileTest, AnIndexThatFindsNoRoomInTheListGivesItsDirectoryBack) {
+  Create();
+  ASSERT_EQ(file->AddDataTableDescriptor(), kNoErr);
+  for (int16_t field = 1; field <= 11; ++field)
+    ASSERT_TRUE(file->AddIndex(FieldType::kAlpha, {1, field}));
+  const BlockAddress spare = *file->Allocate(kIndexDirectorySize);
+  file->segments[1].maximumSize = file->segments[1].size;
+  for (const int32_t size : {kDefaultBlockSize, 512, 64}) {
+    while (file->Allocate(size)) continue;
+  }
+  ASSERT_EQ(file->Free(spare, kIndexDirectorySize), kNoErr);
+  const BlockAddress list = file->tableList.indexListAddress;
+
+  EXPECT_EQ(file->AddIndex(FieldType::kAlpha, {1, 12}).GetError(), kErrDiskFull);
+  EXPECT_EQ(file->indexes.Count(), 11);
+  EXPECT_EQ(file->tableList.indexListAddress, list);
+  EXPECT_TRUE(*file->IsFree(spare, kIndexDirectorySize));
+}
+
 TEST_F(DataFileTest, RunsTakeFewSystemCalls) {
   Create();
   std::vector<BlockAddress> addresses;
