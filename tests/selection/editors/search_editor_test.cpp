@@ -138,10 +138,22 @@ PROCESS_TEST(SearchEditorTest, ADamagedFileIsRefusedAndChangesNothing) {
   longText[2 + 8] = 200;  // a text longer than a value can be
   const Bytes throughNoSubtable = EncodeCriteriaFile(std::vector<CriteriaLine>{
       {.field = kRank, .subfields = {1}, .value = FieldValue::Integer(3)}});
-  for (const Bytes& damaged : {longer, wrongField, longText, throughNoSubtable}) {
+  // The last comparator and the last conjunction are read; one past them is not, nor a line that
+  // goes through subtables without saying how deep.
+  Bytes lastComparator = sound, pastComparator = sound, lastConjunction = sound;
+  Bytes pastConjunction = sound, noDepth = sound;
+  lastComparator[2 + 4] = uint8_t(Comparator::kDoesNotContain);
+  pastComparator[2 + 4] = uint8_t(Comparator::kDoesNotContain) + 1;
+  lastConjunction[2 + 92] = uint8_t(Conjunction::kExcept);
+  pastConjunction[2 + 92] = uint8_t(Conjunction::kExcept) + 1;
+  noDepth[2] = noDepth[3] = 0xFF;  // field -1: through subtables, at a depth of 0
+  for (const Bytes& damaged :
+       {longer, wrongField, longText, throughNoSubtable, pastComparator, pastConjunction, noDepth}) {
     EXPECT_FALSE(DecodeCriteriaFile(damaged, 1));
   }
   ASSERT_TRUE(DecodeCriteriaFile(sound, 1));
+  EXPECT_TRUE(DecodeCriteriaFile(lastComparator, 1));
+  EXPECT_TRUE(DecodeCriteriaFile(lastConjunction, 1));
 
   std::ofstream(CriteriaPath(), std::ios::binary)
       .write(reinterpret_cast<const char*>(longer.data()), std::streamsize(longer.size()));
