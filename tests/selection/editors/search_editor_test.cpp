@@ -147,8 +147,8 @@ PROCESS_TEST(SearchEditorTest, ADamagedFileIsRefusedAndChangesNothing) {
   lastConjunction[2 + 92] = uint8_t(Conjunction::kExcept);
   pastConjunction[2 + 92] = uint8_t(Conjunction::kExcept) + 1;
   noDepth[2] = noDepth[3] = 0xFF;  // field -1: through subtables, at a depth of 0
-  for (const Bytes& damaged :
-       {longer, wrongField, longText, throughNoSubtable, pastComparator, pastConjunction, noDepth}) {
+  for (const Bytes& damaged : {longer, wrongField, longText, throughNoSubtable, pastComparator,
+                               pastConjunction, noDepth}) {
     EXPECT_FALSE(DecodeCriteriaFile(damaged, 1));
   }
   ASSERT_TRUE(DecodeCriteriaFile(sound, 1));
