@@ -7,6 +7,7 @@
 #include "platform/system/fault_seam.h"
 #include "selection/records/named_sets.h"
 #include "selection/search/relations.h"
+#include "selection/search/search_request.h"
 #include "selection/tables_fixture.h"
 #include "storage/access/data_access.h"
 #include "storage/access/index_requests.h"
@@ -546,6 +547,21 @@ PROCESS_TEST(Search, AStopDuringAnIndexWalkEndsTheSearch) {
 
 // A record whose bytes on the disk no longer give its checksum is not judged from the bytes read
 // ahead: it is loaded as any other, which tells the damage, and that error ends the search.
+// A stored search may go through the table's subtable; a line through no subtable is refused.
+PROCESS_TEST(Search, AStoredLineThroughTheSubtableIsRead) {
+  Open();
+  const auto stored = [](int16_t field) {
+    return EncodeCriteriaFile(
+        std::vector<CriteriaLine>{{.field = field, .subfields = {1}, .value = F::Alpha("Nut")}});
+  };
+  const Result<std::vector<CriteriaLine>> read = DecodeCriteriaFile(stored(kParts), kItems);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->size(), 1u);
+  EXPECT_EQ((*read)[0].field, kParts);
+  EXPECT_EQ((*read)[0].subfields, std::vector<int16_t>{1});
+  EXPECT_FALSE(DecodeCriteriaFile(stored(kName), kItems));
+}
+
 PROCESS_TEST(Search, ADamagedRecordOnDiskIsToldAndEndsTheSearch) {
   Open();
   for (int i = 0; i < 5; ++i) Add({{kNotes, F::Text(i % 2 ? "odd" : "even")}});
