@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "foundation/resources/indexed_strings.h"
 #include "language/values/field_values.h"
 #include "platform/files/paths.h"
 #include "platform/system/clock.h"
@@ -151,6 +152,30 @@ PROCESS_TEST(Records, ADeletionIsRefusedWhereAnotherHoldsTheRecordOrTheTable) {
   SetRecordLockOwner(1, 1, own);
   EXPECT_EQ(DeleteCurrentRecord(1, 1), kNoErr);
   EXPECT_EQ(RecountTableRecords(1), 2);
+}
+
+// The user is told why the current record cannot be changed: the table is busy; another process
+// holds the record; or no process holds it and it has no address any more.
+PROCESS_TEST(Records, TheUserIsToldWhyTheCurrentRecordCannotBeChanged) {
+  OpenSample({Notes(3)});
+  const auto told = [&](const char* form, int16_t item) {
+    user.questions.clear();
+    ShowRecordInUse(1);
+    ASSERT_EQ(user.questions.size(), 1u) << item;
+    EXPECT_EQ(user.questions[0].form, form) << item;
+    EXPECT_EQ(user.questions[0].TextOf("mess0"), GetIndexedString({176, item}).ToString());
+  };
+  TableState(1).currentRecordNumber = 1;
+  {
+    const ScopedValue busy(TableState(1).tableBusy, true);
+    told("attention", 2);
+  }
+  SetRecordLockOwner(1, 1, gCurrentProcess->processNumber + 1);
+  told("messdejaoccupe2", 3);
+  SetRecordLockOwner(1, 1, kNoProcess);
+  told("messdejaoccupe2", 3);
+  ASSERT_EQ(SetRecordAddress(1, 1, 0, 0), kNoErr);
+  told("attention", 4);
 }
 
 std::vector<std::pair<int, int32_t>> gSelectedOnly;
