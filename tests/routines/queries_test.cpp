@@ -295,6 +295,25 @@ PROCESS_TEST(Queries, SortsKeepRecordNumbers) {
   ExpectVerifiesClean();
 }
 
+// A sort takes up to thirty fields; a thirty-first is refused with error 25 and sorts nothing.
+PROCESS_TEST(Queries, ASortByFieldsTakesThirtyAndRefusesOneMore) {
+  OpenItems(kCount);
+  const auto byFields = [](int count) {
+    std::string text = "Sort the selection by fields([Items]Number; <";
+    for (int i = 1; i < count; ++i) text += "; [Items]Price";
+    return text + ")";
+  };
+  RunText("Select every record of a table([Items])");
+  RunText(byFields(30));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  ASSERT_EQ(SelectionCount(kItems), kCount);
+  EXPECT_EQ(Selected(kItems).front(), kCount - 1);
+  RunText("Select every record of a table([Items])");
+  const std::vector<int32_t> before = Selected(kItems);
+  EXPECT_EQ(RunForError(byFields(31)), Error(25));
+  EXPECT_EQ(Selected(kItems), before);
+}
+
 // The first record's value decides how a formula's keys compare, and a number compares as a number
 // whatever its type: a longint there does not cut the fractions of the reals that follow.
 PROCESS_TEST(Queries, AFormulaWhoseTypeChangesSortsByItsValues) {
