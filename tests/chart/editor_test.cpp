@@ -122,6 +122,16 @@ class EditorScene {
     RebuildSelection(*area);
     return object;
   }
+  // A line added to the area as the selection alone, and drawn.
+  DrawObject& AddSelectedLine(DocPoint start, DocPoint end) {
+    EXPECT_EQ(AddObjectToArea(*area, NewLineObject(start, end)), kNoErr);
+    DrawObject& object = *area->objects.back();
+    ApplyDefaultShapeAttributes(*area, object);
+    object.Set(kObjectSelected, true);
+    RebuildSelection(*area);
+    Send({kChartUpdate, 0});
+    return object;
+  }
   // A styled text object added to the area, and the selection when `selected`.
   DrawObject& AddText(const char* characters, bool selected = false) {
     TextEdit* record = NewStyledTextRecord({0, 0, 100, 200}, {0, 0, 100, 200});
@@ -1617,12 +1627,7 @@ TEST(ChartEditorMore, ALineEndIsDraggedKeepsAPixelAndUndoes) {
   const Point o = area.viewRect.TopLeft();
   const DocPoint start = ScreenToDocPoint(area, o + Point{20, 40});
   const DocPoint end = ScreenToDocPoint(area, o + Point{120, 40});
-  EXPECT_EQ(AddObjectToArea(area, NewLineObject(start, end)), kNoErr);
-  DrawObject& object = *area.objects.back();
-  ApplyDefaultShapeAttributes(area, object);
-  object.Set(kObjectSelected, true);
-  RebuildSelection(area);
-  scene.Send({kChartUpdate, 0});
+  DrawObject& object = scene.AddSelectedLine(start, end);
   auto& line = std::get<LineData>(object.data);
 
   // A click on the end's handle, beside its centre, does not move it.
@@ -1658,12 +1663,7 @@ TEST(ChartEditorMore, ALineEndDraggedBeyondTheLargestExtentStays) {
   const DocPoint end = ScreenToDocPoint(area, o + Point{30, 40});
   ASSERT_LT(end.h - start.h, kLargestTrackedExtent);
   ASSERT_GT(int64_t(ScreenToDocPoint(area, o + Point{300, 40}).h) - start.h, kLargestTrackedExtent);
-  EXPECT_EQ(AddObjectToArea(area, NewLineObject(start, end)), kNoErr);
-  DrawObject& object = *area.objects.back();
-  ApplyDefaultShapeAttributes(area, object);
-  object.Set(kObjectSelected, true);
-  RebuildSelection(area);
-  scene.Send({kChartUpdate, 0});
+  DrawObject& object = scene.AddSelectedLine(start, end);
 
   scene.Drag(o + Point{30, 40}, o + Point{300, 40});
   const LineData& line = std::get<LineData>(object.data);

@@ -429,9 +429,7 @@ TEST_F(DataFileTest, AnIndexThatFindsNoRoomInTheListGivesItsDirectoryBack) {
     ASSERT_TRUE(file->AddIndex(FieldType::kAlpha, {1, field}));
   const BlockAddress spare = *file->Allocate(kIndexDirectorySize);
   file->segments[1].maximumSize = file->segments[1].size;
-  for (const int32_t size : {kDefaultBlockSize, 512, 64}) {
-    while (file->Allocate(size)) continue;
-  }
+  while (file->Allocate(kDefaultBlockSize)) continue;
   ASSERT_EQ(file->Free(spare, kIndexDirectorySize), kNoErr);
   const BlockAddress list = file->tableList.indexListAddress;
 

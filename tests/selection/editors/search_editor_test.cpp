@@ -140,13 +140,16 @@ PROCESS_TEST(SearchEditorTest, ADamagedFileIsRefusedAndChangesNothing) {
       {.field = kRank, .subfields = {1}, .value = FieldValue::Integer(3)}});
   // The last comparator and the last conjunction are read; one past them is not, nor a line that
   // goes through subtables without saying how deep.
+  // The line's bytes follow the count: its field in two bytes, its comparator at 4 and its
+  // conjunction at 92.
+  constexpr size_t kLine = 2, kComparator = kLine + 4, kConjunction = kLine + 92;
   Bytes lastComparator = sound, pastComparator = sound, lastConjunction = sound;
   Bytes pastConjunction = sound, noDepth = sound;
-  lastComparator[2 + 4] = uint8_t(Comparator::kDoesNotContain);
-  pastComparator[2 + 4] = uint8_t(Comparator::kDoesNotContain) + 1;
-  lastConjunction[2 + 92] = uint8_t(Conjunction::kExcept);
-  pastConjunction[2 + 92] = uint8_t(Conjunction::kExcept) + 1;
-  noDepth[2] = noDepth[3] = 0xFF;  // field -1: through subtables, at a depth of 0
+  lastComparator[kComparator] = uint8_t(Comparator::kDoesNotContain);
+  pastComparator[kComparator] = uint8_t(Comparator::kDoesNotContain) + 1;
+  lastConjunction[kConjunction] = uint8_t(Conjunction::kExcept);
+  pastConjunction[kConjunction] = uint8_t(Conjunction::kExcept) + 1;
+  noDepth[kLine] = noDepth[kLine + 1] = 0xFF;  // field -1: through subtables, at a depth of 0
   for (const Bytes& damaged : {longer, wrongField, longText, throughNoSubtable, pastComparator,
                                pastConjunction, noDepth}) {
     EXPECT_FALSE(DecodeCriteriaFile(damaged, 1));
