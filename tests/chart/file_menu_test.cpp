@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "chart/documents/chart_document.h"
@@ -113,6 +114,15 @@ TEST_F(ChartFileMenu, ExportingNeedsObjectsAndWritesAPictureFile) {
   Result<std::optional<Bytes>> picture = ReadPictureFile(VolumeRef::kDefault, "Whole.PCT");
   ASSERT_TRUE(picture && *picture);
   EXPECT_EQ(PictureFrame(ByteSpan(**picture)), frame);
+  // Only the header's five words, the size and the frame, are turned; what follows is as stored.
+  const Bytes& held = **picture;
+  ASSERT_EQ(held.size(), file.size() - 512);
+  for (size_t word = 0; word < 5; ++word) {
+    uint16_t native;
+    std::memcpy(&native, &held[2 * word], 2);
+    EXPECT_EQ(uint16_t(file[512 + 2 * word] << 8 | file[513 + 2 * word]), native) << word;
+  }
+  EXPECT_TRUE(std::equal(file.begin() + 522, file.end(), held.begin() + 10));
   std::ofstream(folder / "Empty.PCT", std::ios::binary) << std::string(512, '\0');
   picture = ReadPictureFile(VolumeRef::kDefault, "Empty.PCT");
   ASSERT_TRUE(picture);
