@@ -137,6 +137,7 @@ PROCESS_TEST(BackupLauncherTest, TheBackupWaitsWhileTheDatabaseIsBusy) {
   Scheduler().indexingProcess = kNoProcess;
   SleepTicks(60);
   EXPECT_EQ(gBackupProcessNumber, 0);
+  EXPECT_EQ(TbxFrontWindow(), nullptr) << "the wait window closes";
   EXPECT_EQ(gHandedOver.fromPlainBackup, 1);
   EXPECT_EQ(gHandedOver.three, 3);
 }
