@@ -296,6 +296,23 @@ PROCESS_TEST(Opening, GroupsNestedAsDeepAsTheFileAllowsAreWorkedOutOnce) {
   EXPECT_EQ(others, 0);
 }
 
+// A group that a walk met on its way to the user, and could not settle then, is walked again for
+// a group that holds it: the first holds the third and the user, the second only the third, and
+// the third the first.
+PROCESS_TEST(Opening, AGroupLeftUnsettledByOneWalkIsWalkedAgainByTheNext) {
+  Make({.password = "sesame"});
+  questions.logins = {{"Administrator", "sesame"}};
+  ASSERT_EQ(Open(), kNoErr);
+  const auto group = [](int k) { return int16_t(kGroupIdBase + k); };
+  gUserGroups.Add({"First", 0, {group(3), int16_t(gCurrentUserId)}});
+  gUserGroups.Add({"Second", 0, {group(3)}});
+  gUserGroups.Add({"Third", 0, {group(1)}});
+  ASSERT_EQ(SaveUsersAndGroups(), kNoErr);
+  gHandedOverLogin = Login{"Administrator", "sesame"};
+  Reopen();
+  for (int k = 1; k <= 3; ++k) EXPECT_TRUE(UserInGroup(k)) << k;
+}
+
 PROCESS_TEST(Opening, AMissingSegmentIsAskedForUntilItIsFoundOrSkippedKnowingWhatIsLost) {
   Make({.order = ByteOrder::kBig, .segmentCount = 3});
   ASSERT_EQ(Open(), kNoErr);
