@@ -24,6 +24,7 @@
 #include "storage/access/database_in_use.h"
 #include "storage/structure/structure.h"
 #include "storage/structure/structure_files.h"
+#include "support/engine/database_fixture.h"
 #include "support/engine/recording_presenter.h"
 #include "support/hex.h"
 #include "support/scoped_fault.h"
@@ -239,6 +240,19 @@ TEST_F(StructureForms, TheDefaultStyleIsStoredAtFirstUse) {
   EXPECT_EQ(GetStyleFont(0).size, 12);
   Reopen();
   EXPECT_EQ(GetResource(kStyleListType, 128).Size(), 4 + 238);
+}
+
+// The styles in memory are the open structure's: closing it forgets them, and the next opening
+// reads what is stored.
+using DatabaseStyles = DatabaseTest;
+
+PROCESS_TEST(DatabaseStyles, ClosingTheStructureForgetsItsStyles) {
+  OpenSample(1);
+  ASSERT_EQ(GetStyleFont(0).size, 12);
+  EnsureStyleList()[0].OwnFont().size = 30;
+  EXPECT_EQ(GetStyleFont(0).size, 30);
+  Reopen();
+  EXPECT_EQ(GetStyleFont(0).size, 12);
 }
 
 // A stored list that cannot be read just now leaves no styles, and is not written over: once it
