@@ -618,7 +618,8 @@ PROCESS_TEST(VerifyTest, AStopOrAFailureIsNeverCalledClean) {
 }
 
 // A repair whose writes fail is told as a failure, in the main window and in the log, and never as
-// the damaged records removed; once the disk has room, the file repairs as before.
+// the damaged records removed. It drops nothing that a later write could take to the disk unsaid:
+// once the disk has room, the next repair finds the record and removes it.
 PROCESS_TEST(VerifyTest, ARepairWhoseWritesFailIsToldAsAFailure) {
   OpenSample(30);
   SpoilData(kOrders, 9);
