@@ -127,6 +127,21 @@ TEST_F(WindowsTest, ActivationFollowsTheFrontDocumentAndSkipsBoxes) {
                                 std::pair(second, true), std::pair(first, true)));
 }
 
+// A window behind comes to the front when it is selected, and takes the activation.
+TEST_F(WindowsTest, SelectingAWindowBringsItToTheFrontAndActivatesIt) {
+  Window* back = Open({100, 100, 200, 200}, kRed);
+  Window* front = Open({150, 150, 250, 250}, kBlue);
+  Run();
+  events.clear();
+  TbxSelectWindow(back);
+  Run();
+  EXPECT_EQ(TbxFrontWindow(), back);
+  EXPECT_EQ(user.PixelAt({175, 175}), kRed);
+  std::vector<std::pair<Window*, bool>> seen;
+  for (const EventRecord& event : events) seen.emplace_back(event.window, event.Has(kActiveFlag));
+  EXPECT_THAT(seen, ElementsAre(std::pair(front, false), std::pair(back, true)));
+}
+
 TEST_F(WindowsTest, InvalidAreaSurvivesANewOriginAndAMove) {
   Window* window = Open({100, 100, 200, 200}, kRed);
   Run();
