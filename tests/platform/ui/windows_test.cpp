@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "platform/graphics/graphics.h"
+#include "platform/ui/balloons.h"
 #include "platform/ui/frame.h"
+#include "platform/ui/internal/compositor.h"
 #include "platform/ui/traps.h"
 #include "platform/ui/window_services.h"
 #include "support/screenshot.h"
@@ -140,6 +142,24 @@ TEST_F(WindowsTest, SelectingAWindowBringsItToTheFrontAndActivatesIt) {
   std::vector<std::pair<Window*, bool>> seen;
   for (const EventRecord& event : events) seen.emplace_back(event.window, event.Has(kActiveFlag));
   EXPECT_THAT(seen, ElementsAre(std::pair(front, false), std::pair(back, true)));
+}
+
+TEST_F(WindowsTest, ABalloonStaysWhileTheMouseIsInItsRectangleAndGoesWhenItLeaves) {
+  const Point inBalloon{110, 130};  // under the tip, whose spot is the rectangle's left edge
+  const auto shown = [&] {
+    layer::Compose();
+    return PixelAt(layer::ComposedBits(), inBalloon) != PixelAt(gScreenBits, inBalloon);
+  };
+  user.MoveMouse({105, 150});
+  Run();
+  TbxShowBalloon("A word of help", {100, 110}, {100, 100, 200, 120});
+  EXPECT_TRUE(shown());
+  user.MoveMouse({119, 199});
+  Run();
+  EXPECT_TRUE(shown());
+  user.MoveMouse({120, 199});
+  Run();
+  EXPECT_FALSE(shown());
 }
 
 TEST_F(WindowsTest, InvalidAreaSurvivesANewOriginAndAMove) {
