@@ -162,6 +162,16 @@ TEST_F(WindowsTest, ABalloonStaysWhileTheMouseIsInItsRectangleAndGoesWhenItLeave
   EXPECT_FALSE(shown());
 }
 
+TEST_F(WindowsTest, OnlyAWindowThatCanBeResizedDrawsAGrowBox) {
+  Window* document = Open({100, 100, 200, 300}, kRed);
+  Window* dialog = Open({100, 350, 200, 550}, kBlue, kMovableDialogWindow);
+  Run();
+  TbxDrawGrowIcon(document);
+  TbxDrawGrowIcon(dialog);
+  EXPECT_NE(user.PixelAt({296, 196}), kRed);
+  EXPECT_EQ(user.PixelAt({546, 196}), kBlue);
+}
+
 TEST_F(WindowsTest, InvalidAreaSurvivesANewOriginAndAMove) {
   Window* window = Open({100, 100, 200, 200}, kRed);
   Run();
@@ -199,6 +209,7 @@ TEST_F(WindowsTest, AWindowThatHasClosedIsLeftAlone) {
   TbxCloseWindow(gone);
   TbxHiliteWindow(gone, false);
   TbxSetWTitle(gone, "Gone");
+  TbxDrawGrowIcon(gone);
   SendClickToWindow(gone, {5, 5});
   EXPECT_EQ(TbxFrontWindow(), kept);
   EXPECT_EQ(kept->title, "Window");
