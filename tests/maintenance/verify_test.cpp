@@ -241,6 +241,23 @@ PROCESS_TEST(VerifyTest, DamageToTheBlockStructureNamesBothPartiesAndLeadsToTheR
        },
        {{"Record address index", text::kBlockConflict},
         {"Record address index", text::kBlockConflict}}},
+      // The last block of the first index page, which its entries do not reach: a page owns all
+      // the blocks that its sizes give it.
+      {[] {
+         DataFile& file = *DataFileInUse().file;
+         const BlockAddress page = FirstIndexPage();
+         std::array<uint8_t, IndexPageSizes::kSize> start;
+         ASSERT_EQ(file.ReadAtRecordAddress(page, start), kNoErr);
+         const Segment& segment = *file.SegmentAt(page);
+         const int32_t extent = *IndexPageExtent(start, file.order);
+         ASSERT_GT(extent,
+                   IndexPageSizes::Decode(start, file.order)->keyDataLength + segment.blockSize);
+         const int32_t last = OffsetOf(page) + extent - segment.blockSize;
+         ASSERT_EQ(file.Free(MakeBlockAddress(segment.number, last), 1), kNoErr);
+         ASSERT_EQ(file.WriteChanges(), kNoErr);
+       },
+       {{"Index [Customers]ID, page 0", text::kBlockConflict},
+        {"Index [Customers]ID, page 0", text::kBlockConflict}}},
       // The page directory of the first index, and the first address page of Orders.
       {[this] { PointOutside(DataFileInUse().file->tableList.indexListAddress, kDirectoryOffset); },
        {{"Index [Customers]ID page directory", text::kOutsideFile},
