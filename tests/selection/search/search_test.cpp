@@ -18,6 +18,8 @@
 #include "storage/cache/record_cache.h"
 #include "storage/format/addresses.h"
 #include "storage/format/record_format.h"
+#include "storage/structure/structure.h"
+#include "storage/users/users.h"
 #include "support/hex.h"
 #include "support/scoped_fault.h"
 
@@ -562,6 +564,20 @@ PROCESS_TEST(Search, ASelectionThatCannotBeReadBackIsSearchedInForNothing) {
   EXPECT_EQ(FindSet("made"), nullptr);
   EXPECT_EQ(Selected(), std::vector<int32_t>());
   EXPECT_EQ(TakeErrors(), (std::vector{kErrIo, kErrIo}));
+}
+
+// One who may not read the table finds through its indexes only what reading its records finds,
+// and is told the same.
+PROCESS_TEST(Search, OneWhoMayNotReadTheTableFindsThroughAnIndexWhatReadingFinds) {
+  Open();
+  AddRandomRecords(20);
+  ASSERT_EQ(FlushCache(), kNoErr);
+  const ScopedValue everyone(gAllAccess, false);
+  const ScopedValue readers(gTableAccess.tables[kItems].readGroup, int16_t{7});
+  const std::vector<CriteriaLine> lines = {{kNone, 0, kRank, {}, kNotEqual, F::Integer(-1)}};
+  const Outcome read = WithoutIndexes([&] { return SearchItems(lines, {}, user); });
+  EXPECT_EQ(SearchItems(lines, {}, user), read);
+  EXPECT_TRUE(read.selected.empty());
 }
 
 PROCESS_TEST(Search, OtherDestinationsLeaveTheSelectionAlone) {
