@@ -1964,6 +1964,30 @@ TEST(ChartEditorWindow, NestedBusySectionsShowTheWatchOnceAndTheOuterEndChoosesT
   EXPECT_EQ(gChart->busyNesting, 0);
 }
 
+// The busy section just after a tip was shown leaves the cursor as it is, that once; a nested
+// section never sets it, whatever the user's cursor has become meanwhile.
+TEST(ChartEditorWindow, ABusySectionAfterATipAndANestedOneShowNoWatch) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  gChart = scene.chart.globals.get();
+  const Cursor& shown = scene.user.Desktop().cursor;
+  SetCursorById(kModuleArrowCursor);
+  area.suppressBusyCursor = true;
+  BeginBusyCursor(area);
+  EXPECT_EQ(shown.shape, CursorShape::kArrow) << "just after a tip";
+  EXPECT_FALSE(area.suppressBusyCursor);
+  EndBusyCursor(area, kModuleArrowCursor);
+
+  BeginBusyCursor(area);
+  EXPECT_EQ(shown.shape, CursorShape::kWatch) << "the next section";
+  SetCursorById(kModuleArrowCursor);
+  BeginBusyCursor(area);
+  EXPECT_EQ(shown.shape, CursorShape::kArrow) << "a nested section";
+  EndBusyCursor(area, kModuleIBeamCursor);
+  EndBusyCursor(area, kModuleIBeamCursor);
+  EXPECT_EQ(gChart->busyNesting, 0);
+}
+
 TEST(ChartEditorWindow, AMarqueeAndTheHandlesOfASelectionShowInTheWindow) {
   EditorScene scene;
   ChartArea& area = *scene.area;
