@@ -2077,6 +2077,8 @@ TEST(ChartEditorWindow, ChartsPlacedInTheViewFollowTheWindowsSize) {
   ASSERT_EQ(AddObjectToArea(area, NewChartObject(first, elsewhere)), kNoErr);
   DrawObject& fitted = *area.objects[area.objects.size() - 2];
   DrawObject& kept = *area.objects.back();
+  fitted.Set(kObjectSelected, true);
+  RebuildSelection(area);
 
   TbxSizeWindow(area.ownWindow, 520, 360);
   RelayoutAfterResize(area);
@@ -2084,6 +2086,8 @@ TEST(ChartEditorWindow, ChartsPlacedInTheViewFollowTheWindowsSize) {
   EXPECT_EQ(DocToScreenRect(area, fitted.bounds), view.Inset(10));
   EXPECT_TRUE(fitted.Has(kObjectChanged));
   EXPECT_EQ(kept.bounds, first);
+  ASSERT_TRUE(area.selection);
+  EXPECT_EQ(area.selection->bounds, fitted.bounds) << "the selection follows the chart";
 
   TbxSizeWindow(area.ownWindow, 400, 300);
   RelayoutAfterResize(area);
