@@ -6,6 +6,7 @@
 #include "maintenance/verify/records_ahead.h"
 #include "selection/sort/sort.h"
 #include "storage/access/data_access.h"
+#include "storage/access/index_requests.h"
 #include "storage/records/record_delete.h"
 #include "support/hex.h"
 #include "support/scoped_fault.h"
@@ -575,6 +576,38 @@ PROCESS_TEST(VerifyTest, AStopOrAFailureIsNeverCalledClean) {
   user.errors.clear();
   Reopen();
   EXPECT_EQ(ValueOf(kOrders, added, 1).number, 999);
+  ExpectClean();
+}
+
+// A repair whose writes fail is told as a failure, in the main window and in the log, and never as
+// the damaged records removed; once the disk has room, the file repairs as before.
+PROCESS_TEST(VerifyTest, ARepairWhoseWritesFailIsToldAsAFailure) {
+  OpenSample(30);
+  SpoilData(kOrders, 9);
+  user.errors.clear();
+  {
+    const test::ScopedFault full({.calls = {SystemCall::kWrite},
+                                  .error = kErrDiskFull,
+                                  .times = test::kForever,
+                                  .pathHolds = ".ZQD"});
+    const Outcome repaired = Verify(VerifyMode::kRepair);
+    EXPECT_TRUE(full.Fired());
+    EXPECT_THAT(repaired.alerts, ElementsAre(Text(text::kVerdictRepairing)));
+    EXPECT_THAT(repaired.logged, HasSubstr(": Failed. The disk is full."));
+  }
+  EXPECT_THAT(user.ErrorCodes(), Contains(kErrDiskFull));
+  ASSERT_TRUE(gLastOutcome);
+  EXPECT_EQ(gLastOutcome->operation, Text(text::kRepairTitle));
+  EXPECT_THAT(gLastOutcome->verdict, testing::StartsWith("Failed. The disk is full."));
+  EXPECT_THAT(gLastOutcome->verdict, testing::Not(HasSubstr("removed")));
+
+  // The indexes that the repair had retired are built at the opening, which meets the damaged
+  // record and says so.
+  Reopen();
+  ASSERT_EQ(WaitForIndexRequests(), kNoErr);
+  user.errors.clear();
+  EXPECT_THAT(Verify(VerifyMode::kRepair).logged, HasSubstr(": 1 damaged record was removed"));
+  Reopen();
   ExpectClean();
 }
 

@@ -59,6 +59,26 @@ PROCESS_TEST(ChartRoutine, SendsScalesOptionsAndLabelsInItsOrder) {
   EXPECT_EQ(std::get<std::string>(sent[8].values[3]), "Feb");
 }
 
+// A line or markers chart given an x scale is first made an xy chart from its categories: its type
+// word goes out as 80; a line chart is asked its kind again, which 80 stands for as 8.
+PROCESS_TEST(ChartRoutine, ALineOrMarkersChartWithAnXScaleIsMadeXY) {
+  OpenWithMethods({{"Draw",
+                    "area:=7\nDraw a chart(area;0;0;1;5;The value true;The value false;The value "
+                    "false)"}});
+  const struct {
+    int32_t kind;
+    std::vector<int32_t> selectors;
+  } cases[] = {{4, {64, 92, 93, 92, 41, 113, 32, 32}}, {5, {64, 92, 93, 41, 113, 32, 32}}};
+  for (const auto& [kind, selectors] : cases) {
+    StartModule();
+    const ScopedValue answer(kindAnswer, kind);
+    ASSERT_TRUE(Run("Draw"));
+    EXPECT_EQ(LanguageError(), kNoErr);
+    ASSERT_EQ(Selectors(), selectors) << kind;
+    EXPECT_EQ(std::get<int32_t>(sent[2].values[2]), 80) << kind;
+  }
+}
+
 PROCESS_TEST(ChartRoutine, StopsWithoutAnAreaOrAChart) {
   OpenWithMethods(
       {{"None",
