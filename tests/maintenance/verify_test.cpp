@@ -6,6 +6,7 @@
 #include "maintenance/verify/records_ahead.h"
 #include "selection/sort/sort.h"
 #include "storage/access/data_access.h"
+#include "storage/access/index_requests.h"
 #include "storage/records/record_delete.h"
 #include "support/hex.h"
 #include "support/scoped_fault.h"
@@ -240,6 +241,23 @@ PROCESS_TEST(VerifyTest, DamageToTheBlockStructureNamesBothPartiesAndLeadsToTheR
        },
        {{"Record address index", text::kBlockConflict},
         {"Record address index", text::kBlockConflict}}},
+      // The last block of the first index page, which its entries do not reach: a page owns all
+      // the blocks that its sizes give it.
+      {[] {
+         DataFile& file = *DataFileInUse().file;
+         const BlockAddress page = FirstIndexPage();
+         std::array<uint8_t, IndexPageSizes::kSize> start;
+         ASSERT_EQ(file.ReadAtRecordAddress(page, start), kNoErr);
+         const Segment& segment = *file.SegmentAt(page);
+         const int32_t extent = *IndexPageExtent(start, file.order);
+         ASSERT_GT(extent,
+                   IndexPageSizes::Decode(start, file.order)->keyDataLength + segment.blockSize);
+         const int32_t last = OffsetOf(page) + extent - segment.blockSize;
+         ASSERT_EQ(file.Free(MakeBlockAddress(segment.number, last), 1), kNoErr);
+         ASSERT_EQ(file.WriteChanges(), kNoErr);
+       },
+       {{"Index [Customers]ID, page 0", text::kBlockConflict},
+        {"Index [Customers]ID, page 0", text::kBlockConflict}}},
       // The page directory of the first index, and the first address page of Orders.
       {[this] { PointOutside(DataFileInUse().file->tableList.indexListAddress, kDirectoryOffset); },
        {{"Index [Customers]ID page directory", text::kOutsideFile},
@@ -575,6 +593,38 @@ PROCESS_TEST(VerifyTest, AStopOrAFailureIsNeverCalledClean) {
   user.errors.clear();
   Reopen();
   EXPECT_EQ(ValueOf(kOrders, added, 1).number, 999);
+  ExpectClean();
+}
+
+// A repair whose writes fail is told as a failure, in the main window and in the log, and never as
+// the damaged records removed; once the disk has room, the file repairs as before.
+PROCESS_TEST(VerifyTest, ARepairWhoseWritesFailIsToldAsAFailure) {
+  OpenSample(30);
+  SpoilData(kOrders, 9);
+  user.errors.clear();
+  {
+    const test::ScopedFault full({.calls = {SystemCall::kWrite},
+                                  .error = kErrDiskFull,
+                                  .times = test::kForever,
+                                  .pathHolds = ".ZQD"});
+    const Outcome repaired = Verify(VerifyMode::kRepair);
+    EXPECT_TRUE(full.Fired());
+    EXPECT_THAT(repaired.alerts, ElementsAre(Text(text::kVerdictRepairing)));
+    EXPECT_THAT(repaired.logged, HasSubstr(": Failed. The disk is full."));
+  }
+  EXPECT_THAT(user.ErrorCodes(), Contains(kErrDiskFull));
+  ASSERT_TRUE(gLastOutcome);
+  EXPECT_EQ(gLastOutcome->operation, Text(text::kRepairTitle));
+  EXPECT_THAT(gLastOutcome->verdict, testing::StartsWith("Failed. The disk is full."));
+  EXPECT_THAT(gLastOutcome->verdict, testing::Not(HasSubstr("removed")));
+
+  // The indexes that the repair had retired are built at the opening, which meets the damaged
+  // record and says so.
+  Reopen();
+  ASSERT_EQ(WaitForIndexRequests(), kNoErr);
+  user.errors.clear();
+  EXPECT_THAT(Verify(VerifyMode::kRepair).logged, HasSubstr(": 1 damaged record was removed"));
+  Reopen();
   ExpectClean();
 }
 

@@ -1,11 +1,13 @@
 #include <gmock/gmock.h>
 
+#include "foundation/memory/zone.h"
 #include "foundation/resources/resource_manager.h"
 #include "foundation/resources/sibling_files.h"
 #include "foundation/text/collation_tables.h"
 #include "platform/files/paths.h"
 #include "selection/sort/reorder.h"
 #include "shell/process/run_state.h"
+#include "shell/settings/memory_settings.h"
 #include "storage/access/data_access.h"
 #include "storage/access/database_in_use.h"
 #include "storage/access/index_requests.h"
@@ -32,6 +34,7 @@ namespace fs = std::filesystem;
 using test::Hex;
 using test::ReadWholeFile;
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 class Opening : public DatabaseTest {
  protected:
@@ -144,6 +147,22 @@ PROCESS_TEST(Opening, AStructureThatCannotBeUsedIsRefused) {
   EXPECT_EQ(ReadWholeFile(DataPath()), data);
 }
 
+// The alert tells a structure of the older version, which can be converted, from one of any other
+// version.
+PROCESS_TEST(Opening, AnOlderStructureIsToldApartFromAnUnknownOne) {
+  Make();
+  const Bytes sound = ReadWholeFile(StructurePath());
+  for (const auto& [version, text] : {std::pair{"09", kOlderStructureText},
+                                      {"08", kUnknownStructureText},
+                                      {"0b", kUnknownStructureText}}) {
+    test::WriteWholeFile(StructurePath(), sound);
+    PatchResource("PRZQ"_cc, 0, 4, Hex(version));
+    user.alerts.clear();
+    EXPECT_EQ(Open(), kErrOpenRefused) << version;
+    EXPECT_THAT(user.alerts, ElementsAre(HasSubstr(GetIndexedString(text).ToString()))) << version;
+  }
+}
+
 // A structure file cut short, and a data file whose header names a later format, are named in the
 // alert, which says what to do; nothing is opened or changed.
 PROCESS_TEST(Opening, ADamagedStructureOrUnknownDataFileIsNamedWithWhatToDo) {
@@ -245,18 +264,11 @@ PROCESS_TEST(Opening, TheUsersAreOfferedInTheOrderThatTheStructureAsks) {
   ASSERT_EQ(Open(), kNoErr);
   EXPECT_THAT(questions.offeredUsers, ElementsAre("Designer", "Administrator", "Guest"));
   Close();
-  EditStructure([] {
-    const RawHandle resource = Get1Resource("PRZQ"_cc, 0);
-    std::optional<StructureTableList> list = DecodeStructureTableList(resource.Span());
-    ASSERT_TRUE(list);
-    list->sortsUserNames = true;
-    const Bytes bytes = EncodeStructureTableList(*list);
-    ASSERT_EQ(std::ssize(bytes), resource.Size());
-    std::ranges::copy(bytes, resource.Span().begin());
-    ASSERT_EQ(MarkResourceChanged(resource), kNoErr);
-  });
+  constexpr size_t kSortsUserNames = 70;
+  PatchResource("PRZQ"_cc, 0, kSortsUserNames, Hex("01"));
   questions.logins = {{"Administrator", "sesame"}};
   ASSERT_EQ(Open(), kNoErr);
+  EXPECT_TRUE(gTableAccess.sortsUserNames);
   EXPECT_THAT(questions.offeredUsers, ElementsAre("Administrator", "Designer", "Guest"));
   EXPECT_EQ(gCurrentUserId, kAdministratorUser);
 }
@@ -314,6 +326,16 @@ PROCESS_TEST(Opening, AMissingSegmentIsAskedForUntilItIsFoundOrSkippedKnowingWha
   EXPECT_TRUE(DataFileInUse().rebuildNeeded && !DataFileInUse().file->segments[2].IsOpen());
   EXPECT_EQ(DatabaseInUse().Phase(), DatabasePhase::kRebuildNeeded);
   EXPECT_THAT(questions.skippedRecords, ElementsAre(inSecond, inSecond));
+  // A file that waits for its rebuild takes no further segment: the dialog is not even shown.
+  bool asked = false;
+  questions.editSegments = [&](SegmentPlan& plan) {
+    asked = true;
+    return plan.Add(*TbxPathToFileSpec(folder / "More.ZQS"));
+  };
+  EXPECT_FALSE(AddSegmentsToDataFile());
+  EXPECT_FALSE(asked || fs::exists(folder / "More.ZQS"));
+  EXPECT_EQ(DataFileInUse().file->segments.Count(), 3);
+  questions.editSegments = nullptr;
   Close();
 
   questions.WillChoose(folder / "Sample2.ZQS");
@@ -726,6 +748,23 @@ PROCESS_TEST(Opening, OlderMenusAreConvertedAndSettingsRead) {
   EXPECT_EQ(StructureInUse().structureTimeout, 77);
   Bytes tooSmall(3);
   EXPECT_EQ(GetStructureResource("tim!"_cc, -1, tooSmall), kErrSettingTooLarge);
+}
+
+// The private zone is as large as the structure's setting asks, in whole steps of 2 KB, and no
+// smaller than 64 KB.
+PROCESS_TEST(Opening, ThePrivateZoneIsTheSizeThatTheStructureAsks) {
+  Make();
+  ASSERT_EQ(Open(), kNoErr);
+  EXPECT_EQ(GetZoneSize(), kUsualZoneSize);
+  const struct {
+    int32_t asked;
+    int32_t zone;
+  } cases[] = {{0x30000 + 2047, 0x30000}, {0x10000, 0x10000}, {0x10000 - 1, 0x10000}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(PutStructureLong("mem!"_cc, -2, c.asked), kNoErr);
+    Reopen();
+    EXPECT_EQ(GetZoneSize(), c.zone) << c.asked;
+  }
 }
 
 // Older menus are converted when the structure opens. When the structure cannot take the

@@ -641,6 +641,40 @@ PROCESS_TEST(Records, ClosingTheDatabaseDropsTheTransactionsOfTheOtherProcesses)
   EXPECT_EQ(ValueOf(2, 1, 1).number, 1);
 }
 
+// A process that ends with a sequence number drawn for a record that it never stored gives the
+// number back, and the file keeps the counter so; a counter that another has moved on since stays.
+PROCESS_TEST(Records, ASequenceNumberDrawnButNotUsedGoesBackWhenItsProcessEnds) {
+  OpenSample({Notes(2)});
+  const auto counter = [] { return DataFileInUse().file->tables[1].sequenceNumber; };
+  const int32_t first = counter();
+  for (const bool drawnSince : {false, true}) {
+    SCOPED_TRACE(drawnSince);
+    bool drawn = false;
+    bool release = false;
+    const Result<int> other = CreateProcess(
+        [&] {
+          EXPECT_EQ(DrawSequenceNumber(1), first);
+          drawn = true;
+          EXPECT_TRUE(YieldUntil([&] { return release; }));
+        },
+        {.waitForStart = false});
+    ASSERT_TRUE(other.Ok());
+    ASSERT_TRUE(YieldUntil([&] { return drawn; }));
+    EXPECT_EQ(counter(), first + 1);
+    if (drawnSince) {
+      EXPECT_EQ(DrawSequenceNumber(1), first + 1);
+    }
+    release = true;
+    ASSERT_TRUE(YieldUntil([&] { return ProcessByNumber(*other)->ended(); }));
+    EXPECT_EQ(counter(), drawnSince ? first + 2 : first);
+    if (!drawnSince) {
+      ASSERT_EQ(FlushCache(), kNoErr);
+      Reopen();
+      EXPECT_EQ(counter(), first);
+    }
+  }
+}
+
 // A read of a stored record that fails, after the file's own second attempt, is tried once more,
 // and counted when that succeeds.
 PROCESS_TEST(Records, AReadThatFailsIsTriedOnceMore) {

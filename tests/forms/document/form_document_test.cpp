@@ -21,6 +21,7 @@
 #include "foundation/resources/resource_manager.h"
 #include "language/values/typed_value.h"
 #include "platform/memory/memory.h"
+#include "platform/resources/resources.h"
 #include "storage/access/database_in_use.h"
 #include "storage/structure/structure.h"
 #include "storage/structure/structure_files.h"
@@ -269,7 +270,18 @@ TEST_F(StructureForms, ALibraryPictureIsFoundByNameWhenItsNumberIsGone) {
   Add("PICT"_cc, 9, Bytes(12));
   EXPECT_EQ(GetPictureByNumber(5, "logo"), GetStructurePicture(9));
   EXPECT_FALSE(GetPictureByNumber(5, "other"));
+  EXPECT_EQ(GetPictureInformation(0).id, 9);
+  EXPECT_EQ(GetPictureInformation(0).name, Str31("Logo"));
   EXPECT_EQ(GetPictureInformation(1).id, 0);
+}
+
+// A negative number is the program's own picture of that number, else its picture of that name.
+TEST_F(StructureForms, ANegativePictureNumberLooksAmongTheProgramsPictures) {
+  EXPECT_EQ(TbxAddResource(TbxNewHandleFrom(Bytes(14)), "PICT"_cc, 300, "Mark"), kNoErr);
+  EXPECT_EQ(GetPictureByNumber(-300, "").Span().size(), 14);
+  EXPECT_EQ(GetPictureByNumber(-301, "Mark").Span().size(), 14);
+  EXPECT_FALSE(GetPictureByNumber(-301, ""));
+  EXPECT_FALSE(GetPictureByNumber(-301, "Other"));
 }
 
 TEST_F(StructureForms, TheLibraryBrowserShowsOnlyTheSelectedPicture) {
