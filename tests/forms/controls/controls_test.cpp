@@ -8,6 +8,10 @@
 #include "forms/controls/picture_grid.h"
 #include "forms/controls/scrollable_area.h"
 #include "forms/form_builder.h"
+#include "language/values/host.h"
+#include "platform/graphics/draw_procs.h"
+#include "platform/graphics/graphics.h"
+#include "platform/system/scoped.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/windows.h"
 #include "support/screenshot.h"
@@ -68,6 +72,33 @@ TEST_F(Controls, ABevelRadioButtonTurnsOffItsGroupAndIgnoresAClickWhenOn) {
   EXPECT_EQ(ValueOf(stranger), 1);
   user.Click(Middle(kSecond));
   EXPECT_FALSE(Track(click));
+}
+
+// The group goes by the letter that begins the name, or in compiled mode the one after the name's
+// direct reference.
+TEST_F(Controls, ARadioGroupGoesByTheLetterOfItsNames) {
+  struct Case {
+    bool compiled;
+    std::string_view first, second, stranger;
+  };
+  for (const Case& c : {Case{false, "pone_long", "ptwo", "xxxxxp_"},
+                        Case{true, "12345pone", "67890ptwo", "12345qx"}}) {
+    SCOPED_TRACE(c.first);
+    const ScopedValue compiled(gCompiledMode, c.compiled);
+    auto& first = page.Add(Kind::kBevelRadio, kFirst, "", {});
+    auto& second = page.Add(Kind::kBevelRadio, kSecond, "", {});
+    auto& stranger = page.Add(Kind::kBevelRadio, {}, "", {});
+    for (const auto& [object, name, on] :
+         {std::tuple{&first, c.first, 1}, {&second, c.second, 0}, {&stranger, c.stranger, 1}}) {
+      object->varName = name;
+      SetBoundVariable(*object, TypedValue::Real(on));
+    }
+    user.Click(Middle(kSecond));
+    EXPECT_TRUE(Track([&](auto&) { return HandleLookButtonClick(second, page.Objects()); }));
+    EXPECT_EQ(ValueOf(first), 0);
+    EXPECT_EQ(ValueOf(second), 1);
+    EXPECT_EQ(ValueOf(stranger), 1);
+  }
 }
 
 TEST_F(Controls, APictureButtonStepsAsItsFlagsSay) {
@@ -131,6 +162,43 @@ TEST_F(Controls, KeysChooseABooleanLabel) {
   }
 }
 
+// The first label is true and the second false, also where a third state is allowed.
+TEST_F(Controls, AClickChoosesABooleanLabel) {
+  using enum BooleanChoice;
+  const Rect rect{10, 10, 30, 190};
+  const Point first = window->ToGlobal(Point{15, 20});
+  const Point second = window->ToGlobal(Point{150, 20});
+  const std::tuple<Point, BooleanChoice, BooleanChoice> cases[] = {{second, kTrue, kFalse},
+                                                                   {first, kFalse, kTrue},
+                                                                   {first, kUndetermined, kTrue},
+                                                                   {second, kUndetermined, kFalse}};
+  for (const bool threeState : {false, true}) {
+    for (const auto& [point, before, after] : cases) {
+      if (before == kUndetermined && !threeState) continue;
+      std::optional<BooleanChoice> chosen;
+      user.Click(point).Run([&](const EventRecord& event) {
+        if (event.what == kMouseDown && !chosen)
+          chosen = HandleBooleanFieldChoice(event, rect, before, "Paid;Open", nullptr, threeState);
+      });
+      EXPECT_EQ(chosen, after) << threeState << " " << point.h;
+    }
+  }
+}
+
+TEST_F(Controls, AGridPaletteTakesTheCellClickedUnlessItsVariableIsDisabled) {
+  auto& palette = page.Add(Kind::kGridPalette, kFirst, "2;1", TypedValue::Real(1));
+  const auto click = [&](const EventRecord&) { return HandleGridPaletteClick(palette); };
+  const Point second = Middle(kFirst) + Point{8, 0};
+  Disable(palette);
+  user.Click(second);
+  EXPECT_FALSE(Track(click));
+  EXPECT_EQ(ValueOf(palette), 1);
+  FindVariableEntry(palette.varName)->flags &= ~kVariableDisabled;
+  user.Click(second);
+  EXPECT_TRUE(Track(click));
+  EXPECT_EQ(ValueOf(palette), 2);
+}
+
 TEST(PictureGrid, CellsAndPoints) {
   EXPECT_EQ(GetGridCellRect({0, 0, 20, 31}, 6, 3, 2), Rect(10, 20, 20, 31));
   EXPECT_FALSE(GetGridCellRect({0, 0, 20, 30}, 7, 3, 2));
@@ -147,11 +215,66 @@ TEST(IndicatorFormat, MissingAndInfinitePartsAreZero) {
   EXPECT_THAT(ParseIndicatorValues("1;9"), testing::FieldsAre(1, 9, 0, 0, 0, ""));
 }
 
+// A scale that is no wider than high is upright: its labels take room at a side.
+TEST(IndicatorFormat, AScaleReservesRoomForItsLabels) {
+  const TestCanvas canvas(1, 1);
+  const FontInfo font = TbxGetFontInfo();
+  const int room = TbxTextWidth("WWWWW") + 10;
+  const int lines = font.LineHeight() + 5;
+  const int labelRoom = TbxTextWidth("-100") + 10;
+  const std::tuple<Rect, int16_t, std::string_view, Rect> cases[] = {
+      {{0, 0, 100, 101}, 2, "", {0, room / 2, 100 - lines, 101 - room / 2}},
+      {{0, 0, 100, 101}, 19, "", {lines, room / 2, 100, 101 - room / 2}},
+      {{0, 0, 100, 101}, 1, "", {0, 0, 100, 101}},
+      {{0, 0, 100, 100},
+       2,
+       "-100",
+       {font.ascent + font.leading, 0, 100 - font.descent, 100 - labelRoom}},
+      {{0, 0, 101, 100}, 3, "", {font.ascent + font.leading, room, 101 - font.descent, 100}},
+      {{0, 0, 100, 100}, 4, "", {0, 0, 100, 100}},
+  };
+  for (const auto& [rect, format, text, reserved] : cases) {
+    EXPECT_EQ(ReserveScaleLabelSpace(rect, format, text), reserved) << format << " " << rect.right;
+  }
+}
+
 TEST(ScrollableArea, ARealSelectsAmongNumberedVariables) {
   PageBuilder page;
   const auto& area = page.Add(Kind::kScrollableArea, {}, "", TypedValue::Real(-3));
   SetVariableInProcess(area.varName.ToString() + "0", TypedValue::Real(-5));
   EXPECT_THAT(GetAreaRows(area, FindBoundVariable(area).value), testing::FieldsAre(5, 3));
+}
+
+// Without a display format each kind has its own text; a text stops before its first return.
+TEST(ScrollableArea, EachKindOfElementIsShownAsItsText) {
+  struct Spy : DrawProcs {
+    void TextProc(std::string_view text, const TextScale&) override { drawn += text; }
+    std::string drawn;
+  } spy;
+  const ToolResources resources;
+  const TestCanvas canvas(100, 20);
+  const ScopedDrawProcs procs(&spy);
+  PageBuilder page;
+  const auto& area = page.Add(Kind::kScrollableArea, {}, "", TypedValue::Real(1));
+  const std::pair<TypedValue, std::string_view> cases[] = {
+      {TypedValue::Time(3661), "01:01:01"},
+      {TypedValue::Longint(-42), "-42"},
+      {TypedValue::Boolean(true), "True"},
+      {TypedValue::Text("first\rsecond"), "first"},
+  };
+  for (const auto& [element, text] : cases) {
+    SetVariableInProcess(area.varName.ToString() + "1", element);
+    DrawListElement(area, TypedValue::Real(1), 1, {0, 0, 20, 100});
+    EXPECT_EQ(std::exchange(spy.drawn, {}), text);
+  }
+}
+
+// A press that leaves the button before it is let go shows the cell it had, and keeps it.
+TEST_F(Controls, APictureButtonLeftBeforeTheReleaseKeepsItsCell) {
+  auto& button = page.Add(Kind::kPictureButton, kFirst, "4;1;cells;0", TypedValue::Real(1));
+  user.Drag(Middle(kFirst), Middle(kSecond));
+  EXPECT_FALSE(Track([&](auto& event) { return HandlePictureButtonClick(button, event, 0); }));
+  EXPECT_EQ(ValueOf(button), 1);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "foundation/resources/resource_manager.h"
 #include "language/values/typed_value.h"
 #include "platform/memory/memory.h"
+#include "platform/resources/resources.h"
 #include "storage/access/database_in_use.h"
 #include "storage/structure/structure.h"
 #include "storage/structure/structure_files.h"
@@ -71,6 +72,28 @@ TEST_F(StructureForms, ASavedFormLoadsAgainAfterReopening) {
   const auto loaded = LoadForm(id);
   ASSERT_TRUE(loaded);
   EXPECT_EQ(Describe(**loaded), Describe(*form));
+}
+
+// A form saved again under its number replaces itself; one without a number, or with one that is
+// not there, gets a new number.
+TEST_F(StructureForms, AFormSavedAgainKeepsItsNumber) {
+  const auto form = *ReadFlatForm(FlatSampleForm());
+  int16_t id = 0;
+  ASSERT_EQ(SaveForm(*form, id), kNoErr);
+  const int16_t first = id;
+  EXPECT_NE(first, 0);
+  form->AllObjects().front()->rect = {1, 2, 30, 40};
+  ASSERT_EQ(SaveForm(*form, id), kNoErr);
+  EXPECT_EQ(id, first);
+  EXPECT_EQ(CountResourcesOfType(kFormResourceType), 1);
+  Reopen();
+  const auto loaded = LoadForm(first);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(Describe(**loaded), Describe(*form));
+  int16_t gone = first + 1;
+  ASSERT_EQ(SaveForm(*form, gone), kNoErr);
+  EXPECT_NE(gone, first);
+  EXPECT_EQ(CountResourcesOfType(kFormResourceType), 2);
 }
 
 // On a full disk a form is not saved: the error is the layer's, and the file stays as it was.
@@ -283,7 +306,18 @@ TEST_F(StructureForms, ALibraryPictureIsFoundByNameWhenItsNumberIsGone) {
   Add("PICT"_cc, 9, Bytes(12));
   EXPECT_EQ(GetPictureByNumber(5, "logo"), GetStructurePicture(9));
   EXPECT_FALSE(GetPictureByNumber(5, "other"));
+  EXPECT_EQ(GetPictureInformation(0).id, 9);
+  EXPECT_EQ(GetPictureInformation(0).name, Str31("Logo"));
   EXPECT_EQ(GetPictureInformation(1).id, 0);
+}
+
+// A negative number is the program's own picture of that number, else its picture of that name.
+TEST_F(StructureForms, ANegativePictureNumberLooksAmongTheProgramsPictures) {
+  EXPECT_EQ(TbxAddResource(TbxNewHandleFrom(Bytes(14)), "PICT"_cc, 300, "Mark"), kNoErr);
+  EXPECT_EQ(GetPictureByNumber(-300, "").Span().size(), 14);
+  EXPECT_EQ(GetPictureByNumber(-301, "Mark").Span().size(), 14);
+  EXPECT_FALSE(GetPictureByNumber(-301, ""));
+  EXPECT_FALSE(GetPictureByNumber(-301, "Other"));
 }
 
 TEST_F(StructureForms, TheLibraryBrowserShowsOnlyTheSelectedPicture) {

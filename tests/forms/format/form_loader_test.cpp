@@ -15,6 +15,8 @@
 #include "foundation/drawing/colours.h"
 #include "language/values/variables.h"
 #include "platform/memory/byte_writer.h"
+#include "platform/graphics/port.h"
+#include "platform/graphics/text_drawing.h"
 #include "platform/resources/resources.h"
 #include "platform/system/enum_set.h"
 #include "shell/process/process.h"
@@ -443,7 +445,11 @@ TEST(FormLoader, StylesGiveFontsAndHeights) {
   StyleListEntry later = style;
   later.OwnFont() = {.font = kSerifFont, .size = 24, .face = kFaceBold};
   SetStyleListHandle(std::make_shared<StyleList>(ReadStyleList(WriteStyleList({style, later}))));
+  TbxSetFont({kApplicationFont, 9});
   const int lineHeight = GetStyleLineHeight(5);
+  EXPECT_EQ(lineHeight, TbxGetFontInfo().LineHeight() + 1);
+  TbxSetFont({kSerifFont, 24, kFaceBold});
+  EXPECT_EQ(lineHeight, TbxGetFontInfo().LineHeight() + 1) << "the later style of that id";
 
   StoredForm form = FormOf({FormObjectType::kText, FormObjectType::kVariable});
   for (FormObject& object : form.pages[1]) {

@@ -63,6 +63,11 @@ TEST_F(GraphTest, TheValueAxisTakesWholeStepsAndNoneForAnEmptyRange) {
 
   const AxisSteps steps = ComputeAxisSteps(12);
   EXPECT_EQ(steps.steps, 15);
+  // Ticks a step apart when that is wide enough, else a fifth of the steps apart.
+  for (const auto& [height, spacing] : {std::pair{300, 15}, {280, 70}}) {
+    EXPECT_EQ(ComputeValueScale(record, {0, 0, height, 460}, 60, 60).tickSpacing, spacing)
+        << height;
+  }
 
   // A fixed range of no width, values that are no numbers, and a plot too low for a step.
   GraphRecord flat = record;
@@ -268,8 +273,10 @@ TEST_F(GraphTest, OnlyLinesAndPointsOfNumberedLabelsTakeAnXScale) {
     bool takesIt;
   };
   const Case cases[] = {
-      {GraphKind::kLines, LabelKind::kReal, true},   {GraphKind::kPoints, LabelKind::kReal, true},
-      {GraphKind::kLines, LabelKind::kText, false},  {GraphKind::kBars, LabelKind::kReal, false},
+      {GraphKind::kLines, LabelKind::kReal, true},
+      {GraphKind::kPoints, LabelKind::kReal, true},
+      {GraphKind::kLines, LabelKind::kText, false},
+      {GraphKind::kBars, LabelKind::kReal, false},
       {GraphKind::kStackedAreas, LabelKind::kReal, false},
   };
   for (const Case& test : cases) {
