@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/memory/byte_writer.h"
 #include "support/hex.h"
 
 namespace zq {
@@ -68,6 +69,25 @@ TEST(IndexPage, RefusesWhatCannotBeAPage) {
       {"81 characters", Hex("005a 0001 ffffffff 00000001 ffffffff 51" + std::string(170, '0'))},
   };
   for (const auto& [name, stored] : cases) EXPECT_EQ(decode(stored), kErrDamagedIndexPage) << name;
+}
+
+// The size that a page's first words give, by which the storage frees and claims its blocks: as
+// many keys and bytes as a stored page may have, and not one more of either.
+TEST(IndexPage, TellsItsStoredSizeUpToTheMostKeysAndBytes) {
+  const auto sizeOf = [](int keyDataLength, int keyCount) {
+    ByteWriter out(ByteOrder::kBig);
+    out.U16(uint16_t(keyDataLength));
+    out.U16(uint16_t(keyCount));
+    return IndexPage::StoredSizeOf(out.View(), ByteOrder::kBig);
+  };
+  const int most = kMaxStoredIndexPageSize - kIndexPageHeaderSize - IndexPageSizes::kOffsetSize;
+  EXPECT_EQ(*sizeOf(20, kMaxIndexEntries),
+            kIndexPageHeaderSize + 20 + IndexPageSizes::kOffsetSize * kMaxIndexEntries);
+  EXPECT_EQ(*sizeOf(most, 1), kMaxStoredIndexPageSize);
+  for (const auto& [length, count] : {std::pair{20, kMaxIndexEntries + 1}, {most + 2, 1}}) {
+    EXPECT_EQ(sizeOf(length, count).GetError(), kErrDamagedIndexPage) << length << " " << count;
+  }
+  EXPECT_EQ(IndexPage::StoredSizeOf(Hex("0014"), ByteOrder::kBig).GetError(), kErrDamagedIndexPage);
 }
 
 // The same checks on pages of numbers in the order of the machine, whose keys all have one size:

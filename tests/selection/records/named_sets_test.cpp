@@ -129,6 +129,13 @@ PROCESS_TEST(NamedSets, TheRecordAtTheKeptPlaceBecomesCurrent) {
   }
 }
 
+PROCESS_TEST(NamedSets, NoRecordIsInASetThatIsNotThere) {
+  Open();
+  gLayerError = kNoErr;
+  EXPECT_FALSE(IsRecordInSet("none", 0));
+  EXPECT_EQ(gLayerError, kErrNoSuchSet);
+}
+
 // A paged selection whose file cannot be renamed is not moved: that is told, and the table keeps
 // its selection.
 PROCESS_TEST(NamedSets, APagedSelectionThatCannotBeRenamedStays) {
