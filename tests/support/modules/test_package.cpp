@@ -18,7 +18,8 @@
 // doubles each of them. `zq_test_ask` hands a whole block to the
 // program's service, as a package would. Built with TEST_PACKAGE_CRASHES it brings the program down
 // as it describes itself; with TEST_PACKAGE_REFUSES it refuses to be loaded; with
-// TEST_PACKAGE_MISCOUNTS it claims one routine more than it describes.
+// TEST_PACKAGE_MISCOUNTS it claims one routine more than it describes; with TEST_PACKAGE_MISNUMBERS
+// its last routine has a number past the count.
 
 #include <cstdlib>
 #include <cstring>
@@ -98,6 +99,9 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
       block->routines[5].parameterTypes[6] = 2;
       Name(block->routines[6].name, "Scale");
       block->routines[6].number = 7;
+#if defined(TEST_PACKAGE_MISNUMBERS)
+      block->routines[6].number = 8;
+#endif
       block->routines[6].resultType = 14;
       block->routines[6].parameterCount = 5;
       for (const auto& [i, type] : {std::pair{0, 1}, {1, 12}, {2, 3}, {3, 14}, {4, 2}}) {
