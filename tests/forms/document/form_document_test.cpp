@@ -212,10 +212,12 @@ TEST_F(StructureForms, ADocumentDropsFieldsThatAreGoneAndRefusesDamage) {
   Add(kFormResourceType, kFormId + 1, ByteSpan(FlatSampleForm()).first(100));
   EXPECT_NE(ReadFormDocument(document, kFormId + 1), kNoErr);
   EXPECT_TRUE(GetDocumentPageObjects(document, 1)->empty());
+  const auto warned =
+      ElementsAre(GetIndexedString({803, 69}).ToString(), GetIndexedString({91, 14}).ToString());
+  EXPECT_THAT(user.alerts, warned);
   Add(kFormResourceType, kFormId + 2, Hex("0c 0c 00 00"));
   EXPECT_EQ(ReadFormDocument(document, kFormId + 2), kErrUnknownFormVersion);
-  EXPECT_THAT(user.alerts, ElementsAre(GetIndexedString({803, 69}).ToString(),
-                                       GetIndexedString({91, 14}).ToString()));
+  EXPECT_THAT(user.alerts, warned);
 
   user.alerts.clear();
   document.warns = false;
