@@ -99,14 +99,14 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
       block->routines[5].parameterTypes[6] = 2;
       Name(block->routines[6].name, "Scale");
       block->routines[6].number = 7;
-#if defined(TEST_PACKAGE_MISNUMBERS)
-      block->routines[6].number = 8;
-#endif
       block->routines[6].resultType = 14;
       block->routines[6].parameterCount = 5;
       for (const auto& [i, type] : {std::pair{0, 1}, {1, 12}, {2, 3}, {3, 14}, {4, 2}}) {
         block->routines[6].parameterTypes[i] = static_cast<uint8_t>(type);
       }
+#if defined(TEST_PACKAGE_MISNUMBERS)
+      block->routines[block->count - 1].number = static_cast<uint16_t>(block->count + 1);
+#endif
       *result = 0;
       return 0;
     }
