@@ -1964,6 +1964,30 @@ TEST(ChartEditorWindow, NestedBusySectionsShowTheWatchOnceAndTheOuterEndChoosesT
   EXPECT_EQ(gChart->busyNesting, 0);
 }
 
+// The busy section just after a tip was shown leaves the cursor as it is, that once; a nested
+// section never sets it, whatever the user's cursor has become meanwhile.
+TEST(ChartEditorWindow, ABusySectionAfterATipAndANestedOneShowNoWatch) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  gChart = scene.chart.globals.get();
+  const Cursor& shown = scene.user.Desktop().cursor;
+  SetCursorById(kModuleArrowCursor);
+  area.suppressBusyCursor = true;
+  BeginBusyCursor(area);
+  EXPECT_EQ(shown.shape, CursorShape::kArrow) << "just after a tip";
+  EXPECT_FALSE(area.suppressBusyCursor);
+  EndBusyCursor(area, kModuleArrowCursor);
+
+  BeginBusyCursor(area);
+  EXPECT_EQ(shown.shape, CursorShape::kWatch) << "the next section";
+  SetCursorById(kModuleArrowCursor);
+  BeginBusyCursor(area);
+  EXPECT_EQ(shown.shape, CursorShape::kArrow) << "a nested section";
+  EndBusyCursor(area, kModuleIBeamCursor);
+  EndBusyCursor(area, kModuleIBeamCursor);
+  EXPECT_EQ(gChart->busyNesting, 0);
+}
+
 TEST(ChartEditorWindow, AMarqueeAndTheHandlesOfASelectionShowInTheWindow) {
   EditorScene scene;
   ChartArea& area = *scene.area;
@@ -2053,6 +2077,8 @@ TEST(ChartEditorWindow, ChartsPlacedInTheViewFollowTheWindowsSize) {
   ASSERT_EQ(AddObjectToArea(area, NewChartObject(first, elsewhere)), kNoErr);
   DrawObject& fitted = *area.objects[area.objects.size() - 2];
   DrawObject& kept = *area.objects.back();
+  fitted.Set(kObjectSelected, true);
+  RebuildSelection(area);
 
   TbxSizeWindow(area.ownWindow, 520, 360);
   RelayoutAfterResize(area);
@@ -2060,6 +2086,8 @@ TEST(ChartEditorWindow, ChartsPlacedInTheViewFollowTheWindowsSize) {
   EXPECT_EQ(DocToScreenRect(area, fitted.bounds), view.Inset(10));
   EXPECT_TRUE(fitted.Has(kObjectChanged));
   EXPECT_EQ(kept.bounds, first);
+  ASSERT_TRUE(area.selection);
+  EXPECT_EQ(area.selection->bounds, fitted.bounds) << "the selection follows the chart";
 
   TbxSizeWindow(area.ownWindow, 400, 300);
   RelayoutAfterResize(area);

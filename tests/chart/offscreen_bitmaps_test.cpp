@@ -127,6 +127,8 @@ TEST_F(OffscreenBitmaps, DrawingReachesOnlyTheDepthsThatTheLayerDraws) {
   CopyOffscreen(area, eight, copy, eight.bounds, copy.bounds, TransferMode::kSrcCopy, nullptr);
   EXPECT_TRUE(
       std::equal(eight.memory.Data(), eight.memory.Data() + eight.size, copy.memory.Data()));
+  EXPECT_FALSE(eight.memory.IsLocked()) << "both are unlocked after the copy";
+  EXPECT_FALSE(copy.memory.IsLocked());
 }
 
 TEST_F(OffscreenBitmaps, AnObjectIsDrawnAtFullSizeWhateverTheZoom) {

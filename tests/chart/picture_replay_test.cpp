@@ -133,6 +133,12 @@ TEST(PictureReplay, ALinkedPictureShowsItsItemsNameWhileTheAreaShowsNames) {
   EXPECT_EQ(canvas.At(99, 25), kBlackPixel);
   EXPECT_EQ(canvas.At(50, 40), kWhitePixel) << "no picture";
   EXPECT_GT(CountPixels(canvas.portBits, {2, 5, 14, 60}, kBlackPixel), 10) << "the name";
+
+  // A link without a name has no placeholder to show: neither frame nor picture.
+  object->link->name = {};
+  TbxEraseRect(canvas.portRect);
+  DrawObjectByType(area, *object);
+  EXPECT_EQ(InkBounds(canvas.portBits), Rect{});
 }
 
 }  // namespace

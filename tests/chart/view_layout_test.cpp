@@ -4,6 +4,7 @@
 #include "chart/view/coordinates.h"
 #include "chart/view/grid_snapping.h"
 #include "chart/view/view_layout.h"
+#include "platform/graphics/shapes.h"
 #include "support/screenshot.h"
 
 namespace zq {
@@ -35,6 +36,11 @@ TEST(ViewLayout, CutsTheContentIntoBandsAndDrawsOnlyInTheView) {
   EXPECT_EQ(canvas.At(24, 42), kBlackPixel) << "the horizontal ruler's edge, above the view";
   EXPECT_EQ(canvas.At(124, 143), 0xFF0000u);
   EXPECT_EQ(canvas.At(125, 144), kWhitePixel);
+  // An update of a part of the view draws in that part only.
+  TbxEraseRect(canvas.portRect);
+  const Rect part{60, 50, 90, 80};
+  DrawAreaContents(area, part);
+  EXPECT_EQ(InkBounds(canvas.portBits), part);
 
   // Compact areas have no bands.
   area.displayMode = AreaDisplayMode::kCompact;

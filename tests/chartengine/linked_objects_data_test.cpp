@@ -4,6 +4,7 @@
 
 #include "chart/links/linked_data.h"
 #include "chart/module/chart_globals.h"
+#include "chart/view/coordinates.h"
 #include "chartengine/commands/command_routines.h"
 #include "chartengine/scales/label_texts.h"
 #include "platform/files/files.h"
@@ -11,6 +12,7 @@
 #include "platform/graphics/picture.h"
 #include "platform/memory/byte_writer.h"
 #include "platform/resources/resources.h"
+#include "platform/ui/traps.h"
 #include "support/chart/format_names.h"
 #include "support/chart/started_chart.h"
 #include "support/screenshot.h"
@@ -69,6 +71,38 @@ TEST(LinkedObjectsData, SubscribedDataBecomesAnObjectThatKeepsItsLink) {
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->kind, kLinkChartTextKind);
   EXPECT_EQ(chosen->name.View(), "Sums");
+}
+
+// New rows that make the chart larger, then smaller: each time both where it stood and where it
+// stands now are redrawn.
+TEST(LinkedObjectsData, AChartOfNewRowsRedrawsWhereItWasAndWhereItIs) {
+  const TestCanvas canvas(300, 200);
+  test::StartedChart chart;
+  const ScopedValue<ChartModuleGlobals*> current(gChart, chart.globals.get());
+  ChartArea& area = *chart.Area(chart.NewArea());
+  const std::string small = "\tN\rJ\t1\r";
+  const std::string large =
+      "\tNorth\tSouth\tWest\tEast\rJanuary\t10\t20\t30\t40\rFebruary\t50\t60\t70\t80\r";
+  chart.host.linkData["Sums"] = {3, std::vector<uint8_t>(small.begin(), small.end())};
+  DrawObject* placed = nullptr;
+  ASSERT_EQ(PublishLinkedData(area, placed, 1, {kLinkChartTextKind, "Sums"}), 0);
+  ASSERT_NE(placed, nullptr);
+
+  static Region invalid;
+  const ScopedValue recorded(
+      gTraps.invalRect, +[](const Rect& rect) { invalid = invalid.Union(Region(rect)); });
+  uint32_t stamp = 3;
+  for (const auto& [table, series] : {std::pair{large, 4u}, {small, 1u}}) {
+    SCOPED_TRACE(series);
+    const Rect before = DocToScreenRect(area, placed->bounds);
+    invalid = Region();
+    chart.host.linkData["Sums"] = {++stamp, std::vector<uint8_t>(table.begin(), table.end())};
+    EXPECT_TRUE(RefreshLinkedObjects(area, area.objects));
+    ASSERT_EQ(std::get<ChartRecord>(placed->data).series.size(), series);
+    const Rect after = DocToScreenRect(area, placed->bounds);
+    ASSERT_NE(after, before) << "the chart changed its size";
+    for (const Rect& place : {before, after}) EXPECT_EQ(invalid.Intersection(place), Region(place));
+  }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "storage/open/open_data_file.h"
 #include "storage/open/open_database.h"
 #include "storage/open/segment_plan.h"
+#include "storage/records/record_load.h"
+#include "storage/records/table_descriptor.h"
 #include "storage/storage_texts.h"
 
 namespace zq {
@@ -68,6 +70,57 @@ PROCESS_TEST(RebuildTest, KeepsEverySoundRecordWithItsNumberAndSetsTheOldFileAsi
     ExpectClean();
     CloseAndEmptyFolder();
   }
+}
+
+// The mark is repeated while the marked name is taken, up to sixteen marks. When all of those names
+// are taken the old file keeps its own, and the outcome says so: the records are saved all the
+// same.
+PROCESS_TEST(RebuildTest, TheOldFileTakesAtMostSixteenMarksOrElseKeepsItsName) {
+  const struct {
+    size_t taken;  // the names of 1 to so many marks
+    bool setAside;
+  } cases[] = {{15, true}, {16, false}};
+  for (const auto& [taken, setAside] : cases) {
+    SCOPED_TRACE(std::to_string(taken) + " names taken");
+    OpenSample(20);
+    const std::vector<Records> records = AllRecords();
+    const Bytes old = test::ReadWholeFile(DataPath());
+    for (size_t marks = 1; marks <= taken; ++marks) {
+      test::WriteWholeFile(folder / ("Sample" + std::string(marks, '_') + ".ZQD"),
+                           AsBytes("an earlier one"));
+    }
+
+    EXPECT_EQ(SalvageIntoNewDataFile(), setAside ? kNoErr : kErrFileExists);
+    EXPECT_TRUE(gDataFileRebuilt);
+    EXPECT_EQ(DataFileInUse().dataFileName, "Sample_2.ZQD");
+    EXPECT_TRUE(AllRecords() == records);
+    const auto files = FilesOnDisk();
+    const std::string sixteen = "Sample" + std::string(16, '_') + ".ZQD";
+    ASSERT_TRUE(gLastOutcome);
+    if (setAside) {
+      EXPECT_FALSE(files.contains("Sample.ZQD"));
+      EXPECT_TRUE(files.at(sixteen) == old);
+      EXPECT_THAT(gLastOutcome->verdict, testing::HasSubstr("The old data file is now " + sixteen));
+    } else {
+      EXPECT_TRUE(files.at("Sample.ZQD") == old);
+      EXPECT_EQ(AsText(files.at(sixteen)), "an earlier one");
+      EXPECT_FALSE(files.contains("Sample" + std::string(17, '_') + ".ZQD"));
+      EXPECT_THAT(gLastOutcome->verdict,
+                  testing::HasSubstr("The old data file Sample.ZQD keeps its name"));
+    }
+    CloseAndEmptyFolder();
+  }
+}
+
+// A record that the user's process had current belongs to the file set aside: the rebuild leaves
+// the process without one, so that no save writes the old file's record into the new one.
+PROCESS_TEST(RebuildTest, LeavesNoCurrentRecordOfTheOldFile) {
+  OpenSample(20);
+  ASSERT_EQ(LoadCurrentRecord(3, kOrders), kNoErr);
+  ASSERT_TRUE(TableState(kOrders).recordLoaded);
+  ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);
+  EXPECT_FALSE(TableState(kOrders).recordLoaded);
+  EXPECT_FALSE(TableState(kOrders).currentRecordBuffer);
 }
 
 PROCESS_TEST(RebuildTest, NeedsNoHeader) {

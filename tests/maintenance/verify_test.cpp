@@ -6,6 +6,7 @@
 #include "maintenance/verify/records_ahead.h"
 #include "selection/sort/sort.h"
 #include "storage/access/data_access.h"
+#include "storage/access/index_requests.h"
 #include "storage/records/record_delete.h"
 #include "support/hex.h"
 #include "support/scoped_fault.h"
@@ -182,6 +183,27 @@ PROCESS_TEST(VerifyTest, DamagedItemsAreLoggedAndRepairDropsExactlyThose) {
   }
 }
 
+// A repair builds again the indexes of the tables that lose records, and those whose pages were
+// found damaged; the indexes of every other table stay as they were.
+PROCESS_TEST(VerifyTest, ARepairBuildsAgainOnlyTheIndexesConcerned) {
+  OpenSample(30);
+  SpoilData(kOrders, 9);
+  Overwrite(FirstIndexPage(), 2, Hex("00 00"));
+  user.progressTitles.clear();
+  EXPECT_THAT(Verify(VerifyMode::kRepair).logged, HasSubstr(": 1 damaged record was removed"));
+  std::vector<std::string> built;
+  for (const std::string& title : user.progressTitles) {
+    if (title.starts_with("Writing the index on ")) built.push_back(title);
+  }
+  EXPECT_THAT(built, testing::UnorderedElementsAre("Writing the index on ID in Orders",
+                                                   "Writing the index on Customer in Orders",
+                                                   "Writing the index on Date in Orders",
+                                                   "Writing the index on ID in Customers"));
+  Reopen();
+  ExpectClean();
+  EXPECT_EQ(FindByIndex(kOrders, 10), kNoRecord);
+}
+
 // A record of the older layout carries no checksum: its prefix and its field table are held to
 // their bounds instead, and a record outside them is damaged. A record of Numbers is the prefix,
 // two longint entries and their 8 bytes: 24 bytes.
@@ -240,6 +262,23 @@ PROCESS_TEST(VerifyTest, DamageToTheBlockStructureNamesBothPartiesAndLeadsToTheR
        },
        {{"Record address index", text::kBlockConflict},
         {"Record address index", text::kBlockConflict}}},
+      // The last block of the first index page, which its entries do not reach: a page owns all
+      // the blocks that its sizes give it.
+      {[] {
+         DataFile& file = *DataFileInUse().file;
+         const BlockAddress page = FirstIndexPage();
+         std::array<uint8_t, IndexPageSizes::kSize> start;
+         ASSERT_EQ(file.ReadAtRecordAddress(page, start), kNoErr);
+         const Segment& segment = *file.SegmentAt(page);
+         const int32_t extent = *IndexPageExtent(start, file.order);
+         ASSERT_GT(extent,
+                   IndexPageSizes::Decode(start, file.order)->keyDataLength + segment.blockSize);
+         const int32_t last = OffsetOf(page) + extent - segment.blockSize;
+         ASSERT_EQ(file.Free(MakeBlockAddress(segment.number, last), 1), kNoErr);
+         ASSERT_EQ(file.WriteChanges(), kNoErr);
+       },
+       {{"Index [Customers]ID, page 0", text::kBlockConflict},
+        {"Index [Customers]ID, page 0", text::kBlockConflict}}},
       // The page directory of the first index, and the first address page of Orders.
       {[this] { PointOutside(DataFileInUse().file->tableList.indexListAddress, kDirectoryOffset); },
        {{"Index [Customers]ID page directory", text::kOutsideFile},
@@ -575,6 +614,39 @@ PROCESS_TEST(VerifyTest, AStopOrAFailureIsNeverCalledClean) {
   user.errors.clear();
   Reopen();
   EXPECT_EQ(ValueOf(kOrders, added, 1).number, 999);
+  ExpectClean();
+}
+
+// A repair whose writes fail is told as a failure, in the main window and in the log, and never as
+// the damaged records removed. It drops nothing that a later write could take to the disk unsaid:
+// once the disk has room, the next repair finds the record and removes it.
+PROCESS_TEST(VerifyTest, ARepairWhoseWritesFailIsToldAsAFailure) {
+  OpenSample(30);
+  SpoilData(kOrders, 9);
+  user.errors.clear();
+  {
+    const test::ScopedFault full({.calls = {SystemCall::kWrite},
+                                  .error = kErrDiskFull,
+                                  .times = test::kForever,
+                                  .pathHolds = ".ZQD"});
+    const Outcome repaired = Verify(VerifyMode::kRepair);
+    EXPECT_TRUE(full.Fired());
+    EXPECT_THAT(repaired.alerts, ElementsAre(Text(text::kVerdictRepairing)));
+    EXPECT_THAT(repaired.logged, HasSubstr(": Failed. The disk is full."));
+  }
+  EXPECT_THAT(user.ErrorCodes(), Contains(kErrDiskFull));
+  ASSERT_TRUE(gLastOutcome);
+  EXPECT_EQ(gLastOutcome->operation, Text(text::kRepairTitle));
+  EXPECT_THAT(gLastOutcome->verdict, testing::StartsWith("Failed. The disk is full."));
+  EXPECT_THAT(gLastOutcome->verdict, testing::Not(HasSubstr("removed")));
+
+  // The indexes that the repair had retired are built at the opening, which meets the damaged
+  // record and says so.
+  Reopen();
+  ASSERT_EQ(WaitForIndexRequests(), kNoErr);
+  user.errors.clear();
+  EXPECT_THAT(Verify(VerifyMode::kRepair).logged, HasSubstr(": 1 damaged record was removed"));
+  Reopen();
   ExpectClean();
 }
 

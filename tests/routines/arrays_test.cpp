@@ -62,6 +62,25 @@ Sort arrays together(one;>))"}});
   EXPECT_EQ(Elements("one"), (Texts{"5"}));
 }
 
+// Empty texts sort before every other going up and after them going down, however many there are
+// among more elements than a few.
+PROCESS_TEST(ArrayRoutines, EmptyTextsSortFirstGoingUpAndLastGoingDown) {
+  Texts words;
+  for (int i = 0; i < 40; ++i) words.push_back(i % 3 ? "" : std::string(1, char('a' + i % 26)));
+  ValueArray array(ValueKind::kTextArray, int32_t(words.size()));
+  for (size_t i = 0; i < words.size(); ++i)
+    (void)array.Set(int32_t(i + 1), TypedValue::Text(words[i]));
+  OpenWithMethods({{"Sort", "Sort arrays together(up)\nSort arrays together(down;<)"}});
+  SetVariableValue("up", TypedValue(array));
+  SetVariableValue("down", TypedValue(array));
+  ASSERT_TRUE(Run("Sort"));
+  ASSERT_EQ(LanguageError(), kNoErr);
+  Texts up = words;
+  std::ranges::sort(up);
+  EXPECT_EQ(Elements("up"), up);
+  EXPECT_EQ(Elements("down"), Texts(up.rbegin(), up.rend()));
+}
+
 ValueArray RealArray(const std::vector<double>& values) {
   ValueArray array(ValueKind::kRealArray, static_cast<int32_t>(values.size()));
   for (size_t i = 0; i < values.size(); ++i)

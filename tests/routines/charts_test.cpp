@@ -19,11 +19,16 @@ class ChartRoutine : public LanguageTest {
   static inline std::vector<Sent> sent;
   static inline int32_t statusAnswer = 1;
   static inline int32_t kindAnswer = 8;
+  static inline int32_t kindOnceTyped = 0;  // the answer to 92 after a 93, when not 0
 
   static void Record(int32_t selector, ChartCommandArguments* args, ChartCallResult* result) {
     sent.push_back({selector, args ? args->values : std::vector<CommandValue>()});
     if (selector == 64) result->value = statusAnswer;
-    if (selector == 92) result->value = kindAnswer;
+    if (selector == 92) {
+      const bool typed =
+          std::ranges::any_of(sent, [](const Sent& each) { return each.selector == 93; });
+      result->value = typed && kindOnceTyped ? kindOnceTyped : kindAnswer;
+    }
   }
   void StartModule() {
     gHostChartGlobals = std::make_unique<ChartModuleGlobals>();
@@ -57,6 +62,34 @@ PROCESS_TEST(ChartRoutine, SendsScalesOptionsAndLabelsInItsOrder) {
   EXPECT_EQ(std::get<double>(sent[4].values[7]), 5);
   EXPECT_EQ(std::get<int16_t>(sent[6].values[4]), 1) << "option 2 takes argument 8";
   EXPECT_EQ(std::get<std::string>(sent[8].values[3]), "Feb");
+}
+
+// A line or markers chart given an x scale is first made an xy chart from its categories: its type
+// word goes out as 80. A line chart is asked its kind again, and when that is xy (80 stands for 8)
+// options 1, 1 and 0 go out.
+PROCESS_TEST(ChartRoutine, ALineOrMarkersChartWithAnXScaleIsMadeXY) {
+  OpenWithMethods({{"Draw",
+                    "area:=7\nDraw a chart(area;0;0;1;5;The value true;The value false;The value "
+                    "false)"}});
+  const struct {
+    int32_t kind, kindOnceTyped;
+    std::vector<int32_t> selectors;
+  } cases[] = {{4, 0, {64, 92, 93, 92, 41, 113, 32, 32}},
+               {4, 8, {64, 92, 93, 92, 87, 41, 113, 32, 32}},
+               {5, 8, {64, 92, 93, 41, 113, 32, 32}}};
+  for (const auto& [kind, typed, selectors] : cases) {
+    StartModule();
+    const ScopedValue answer(kindAnswer, kind);
+    const ScopedValue answerAgain(kindOnceTyped, typed);
+    ASSERT_TRUE(Run("Draw"));
+    EXPECT_EQ(LanguageError(), kNoErr);
+    ASSERT_EQ(Selectors(), selectors) << kind << " " << typed;
+    EXPECT_EQ(std::get<int32_t>(sent[2].values[2]), 80) << kind;
+    if (selectors[4] == 87) {
+      const HostArray& options = std::get<HostArray>(sent[4].values[2]);
+      EXPECT_EQ(options.elements, HostArray::OfIntegers({1, 1, 0}).elements);
+    }
+  }
 }
 
 PROCESS_TEST(ChartRoutine, StopsWithoutAnAreaOrAChart) {

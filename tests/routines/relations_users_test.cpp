@@ -213,6 +213,16 @@ PROCESS_TEST(Users, TheCurrentUserChangesTheirPassword) {
       "old:=Is a password right(1; \"secret\")");
   EXPECT_TRUE(Variable("new").AsBoolean());
   EXPECT_FALSE(Variable("old").AsBoolean());
+  // The last user changes theirs too; a number past the last is nobody's, and changes nothing.
+  const std::string last = std::to_string(gUsers.Count());
+  for (const auto& [current, password, changed] :
+       {std::tuple{gUsers.Count(), "last", true}, {gUsers.Count() + 1, "past", false}}) {
+    gCurrentUserId = current;
+    RunText(std::string("Change your password(\"") + password + "\")\nright:=Is a password right(" +
+            last + "; \"" + password + "\")");
+    EXPECT_EQ(Variable("right").AsBoolean(), changed) << current;
+  }
+  gCurrentUserId = kDesignerUser;
   questions.logins = {{"Designer", "opensesame"}, {"Designer", "opensesame"}};
   Reopen();
   EXPECT_EQ(gCurrentUserId, kDesignerUser);

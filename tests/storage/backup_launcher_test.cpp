@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/memory/byte_reader.h"
+#include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
 #include "platform/system/clock.h"
 #include "platform/ui/frame.h"
@@ -11,6 +12,7 @@
 #include "storage/access/data_access.h"
 #include "storage/access/journal.h"
 #include "storage/access/transactions.h"
+#include "storage/structure/structure_files.h"
 #include "support/engine/database_fixture.h"
 #include "support/scoped_fault.h"
 #include "support/screenshot.h"
@@ -174,6 +176,58 @@ PROCESS_TEST(BackupLauncherTest, TheBackupWaitsForAUsersTransactionToEnd) {
   SleepTicks(60);
   EXPECT_EQ(gBackupProcessNumber, 0);
   EXPECT_EQ(gHandedOver.fromPlainBackup, 1);
+}
+
+// The wait has a limit only when resource 'BkTm' 0 is exactly one long, big-endian, in ticks: past
+// it the backup gives up while the database is still busy, and the module is not called.
+PROCESS_TEST(BackupLauncherTest, OnlyALimitOfExactlyOneLongEndsTheWait) {
+  const ScopedValue module(gBackupModuleEntry, &RecordBackup);
+  const ScopedValue busy(Scheduler().indexingProcess, kNoProcess);
+  const struct {
+    Bytes limit;
+    bool givesUp;
+  } cases[] = {{{0, 0, 30}, false}, {{0, 0, 0, 30}, true}, {{0, 0, 0, 30, 0}, false}};
+  for (const auto& [limit, givesUp] : cases) {
+    const fs::path structure = folder / ("Limit" + std::to_string(limit.size()) + ".ZQB");
+    ASSERT_EQ(MakeSampleDatabase(structure, StandardSampleTables(1),
+                                 {.resources = {{"BkTm"_cc, 0, limit}}}),
+              kNoErr);
+    ASSERT_EQ(Open(structure), kNoErr);
+    gHandedOver = {};
+    Scheduler().indexingProcess = 99;
+    EXPECT_EQ(StartBackup(1), 0);
+    SleepTicks(90);
+    EXPECT_EQ(gBackupProcessNumber == 0, givesUp) << limit.size() << " bytes";
+    Scheduler().indexingProcess = kNoProcess;
+    SleepTicks(60);
+    EXPECT_EQ(gBackupProcessNumber, 0);
+    EXPECT_EQ(gHandedOver.three, givesUp ? 0 : 3) << limit.size() << " bytes";
+    Close();
+  }
+}
+
+// The module reads each name from a field of fixed width, a length byte and the characters, with a
+// pad byte after it: the files' names take 80 characters, the journal's 40, and a longer one is
+// cut.
+PROCESS_TEST(BackupLauncherTest, TheBlockCutsEachNameToItsField) {
+  const auto text = [](const unsigned char* field) {
+    return std::string(reinterpret_cast<const char*>(field + 1), field[0]);
+  };
+  for (const size_t over : {0, 1}) {
+    const std::string stem(76 + over, 's'), journal(40 + over, 'j');
+    const fs::path structure = folder / (stem + ".ZQB");
+    ASSERT_EQ(MakeSampleDatabase(structure, StandardSampleTables(1)), kNoErr);
+    ASSERT_EQ(Open(structure), kNoErr);
+    const ScopedValue journalName(gJournalName, Str255(journal));
+    const ZqBackupModuleBlock block = MakeBackupModuleBlock(true, FileRef::kNone);
+    EXPECT_EQ(text(block.structureName), (stem + ".ZQB").substr(0, 80)) << over;
+    EXPECT_EQ(text(block.dataFileName), (stem + ".ZQD").substr(0, 80)) << over;
+    EXPECT_EQ(text(block.journalName), journal.substr(0, 40)) << over;
+    EXPECT_EQ(block.structureName[81], 0) << over;
+    EXPECT_EQ(block.dataFileName[81], 0) << over;
+    EXPECT_EQ(block.journalName[41], 0) << over;
+    Close();
+  }
 }
 
 // A transaction being validated holds the backup back too, while its process gives the others a

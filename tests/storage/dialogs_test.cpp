@@ -8,6 +8,7 @@
 #include "storage/access/data_access.h"
 #include "storage/access/record_errors.h"
 #include "storage/cache/flush.h"
+#include "storage/format/data_file_format.h"
 #include "storage/open/open_data_file.h"
 #include "storage/open/open_database.h"
 #include "storage/storage_errors.h"
@@ -132,6 +133,29 @@ PROCESS_TEST(StorageDialogs, ASegmentIsListedWithItsLimitOnlyWhereItHasOne) {
   ASSERT_FALSE(first.empty());
   EXPECT_EQ(plan.SegmentLabel(1), first);
   EXPECT_EQ(plan.SegmentLabel(2), plan.Entries()[2].path.ToString() + "  (at most 500 KB)");
+}
+
+// A limit of 0 is none. One smaller than the segment with a kilobyte to spare is raised to that,
+// and none goes past the most that a segment can hold.
+PROCESS_TEST(StorageDialogs, ASegmentsLimitIsNoneRaisedToLeaveRoomOrCutToTheMost) {
+  OpenSample(3);
+  SegmentPlan plan(SegmentPlan::Mode::kCreate, "Sample");
+  ASSERT_TRUE(plan.Add(*TbxPathToFileSpec(folder / "New.ZQD")));
+  const int32_t size = plan.Entries()[1].size;
+  ASSERT_GT(size, 1024);
+  const struct {
+    int32_t kilobytes;
+    int32_t limit;
+  } cases[] = {{600, 600 * 1024},
+               {0, 0},
+               {1, size + 1024},
+               {size / 1024, size + 1024},
+               {kMaxSegmentSize / 1024, kMaxSegmentSize},
+               {kMaxSegmentSize / 1024 + 1, kMaxSegmentSize}};
+  for (const auto& c : cases) {
+    plan.SetMaximum(1, c.kilobytes);
+    EXPECT_EQ(plan.Entries()[1].maximumSize, c.limit) << c.kilobytes;
+  }
 }
 
 // The file named in the file dialog is the first of the new data file's segments; one added comes

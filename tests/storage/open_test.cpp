@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 
+#include "foundation/memory/zone.h"
 #include "foundation/resources/resource_manager.h"
 #include "foundation/resources/sibling_files.h"
 #include "foundation/text/collation_tables.h"
 #include "platform/files/paths.h"
 #include "selection/sort/reorder.h"
 #include "shell/process/run_state.h"
+#include "shell/process/scheduler.h"
+#include "shell/settings/memory_settings.h"
 #include "storage/access/data_access.h"
 #include "storage/access/database_in_use.h"
 #include "storage/access/index_requests.h"
@@ -32,6 +35,7 @@ namespace fs = std::filesystem;
 using test::Hex;
 using test::ReadWholeFile;
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 class Opening : public DatabaseTest {
  protected:
@@ -144,6 +148,22 @@ PROCESS_TEST(Opening, AStructureThatCannotBeUsedIsRefused) {
   EXPECT_EQ(ReadWholeFile(DataPath()), data);
 }
 
+// The alert tells a structure of the older version, which can be converted, from one of any other
+// version.
+PROCESS_TEST(Opening, AnOlderStructureIsToldApartFromAnUnknownOne) {
+  Make();
+  const Bytes sound = ReadWholeFile(StructurePath());
+  for (const auto& [version, text] : {std::pair{"09", kOlderStructureText},
+                                      {"08", kUnknownStructureText},
+                                      {"0b", kUnknownStructureText}}) {
+    test::WriteWholeFile(StructurePath(), sound);
+    PatchResource("PRZQ"_cc, 0, 4, Hex(version));
+    user.alerts.clear();
+    EXPECT_EQ(Open(), kErrOpenRefused) << version;
+    EXPECT_THAT(user.alerts, ElementsAre(HasSubstr(GetIndexedString(text).ToString()))) << version;
+  }
+}
+
 // A structure file cut short, and a data file whose header names a later format, are named in the
 // alert, which says what to do; nothing is opened or changed.
 PROCESS_TEST(Opening, ADamagedStructureOrUnknownDataFileIsNamedWithWhatToDo) {
@@ -245,18 +265,11 @@ PROCESS_TEST(Opening, TheUsersAreOfferedInTheOrderThatTheStructureAsks) {
   ASSERT_EQ(Open(), kNoErr);
   EXPECT_THAT(questions.offeredUsers, ElementsAre("Designer", "Administrator", "Guest"));
   Close();
-  EditStructure([] {
-    const RawHandle resource = Get1Resource("PRZQ"_cc, 0);
-    std::optional<StructureTableList> list = DecodeStructureTableList(resource.Span());
-    ASSERT_TRUE(list);
-    list->sortsUserNames = true;
-    const Bytes bytes = EncodeStructureTableList(*list);
-    ASSERT_EQ(std::ssize(bytes), resource.Size());
-    std::ranges::copy(bytes, resource.Span().begin());
-    ASSERT_EQ(MarkResourceChanged(resource), kNoErr);
-  });
+  constexpr size_t kSortsUserNames = 70;
+  PatchResource("PRZQ"_cc, 0, kSortsUserNames, Hex("01"));
   questions.logins = {{"Administrator", "sesame"}};
   ASSERT_EQ(Open(), kNoErr);
+  EXPECT_TRUE(gTableAccess.sortsUserNames);
   EXPECT_THAT(questions.offeredUsers, ElementsAre("Administrator", "Designer", "Guest"));
   EXPECT_EQ(gCurrentUserId, kAdministratorUser);
 }
@@ -281,6 +294,23 @@ PROCESS_TEST(Opening, GroupsNestedAsDeepAsTheFileAllowsAreWorkedOutOnce) {
   }
   EXPECT_EQ(members, kDepth);
   EXPECT_EQ(others, 0);
+}
+
+// A group that a walk met on its way to the user, and could not settle then, is walked again for
+// a group that holds it: the first holds the third and the user, the second only the third, and
+// the third the first.
+PROCESS_TEST(Opening, AGroupLeftUnsettledByOneWalkIsWalkedAgainByTheNext) {
+  Make({.password = "sesame"});
+  questions.logins = {{"Administrator", "sesame"}};
+  ASSERT_EQ(Open(), kNoErr);
+  const auto group = [](int k) { return int16_t(kGroupIdBase + k); };
+  gUserGroups.Add({"First", 0, {group(3), int16_t(gCurrentUserId)}});
+  gUserGroups.Add({"Second", 0, {group(3)}});
+  gUserGroups.Add({"Third", 0, {group(1)}});
+  ASSERT_EQ(SaveUsersAndGroups(), kNoErr);
+  gHandedOverLogin = Login{"Administrator", "sesame"};
+  Reopen();
+  for (int k = 1; k <= 3; ++k) EXPECT_TRUE(UserInGroup(k)) << k;
 }
 
 PROCESS_TEST(Opening, AMissingSegmentIsAskedForUntilItIsFoundOrSkippedKnowingWhatIsLost) {
@@ -314,6 +344,16 @@ PROCESS_TEST(Opening, AMissingSegmentIsAskedForUntilItIsFoundOrSkippedKnowingWha
   EXPECT_TRUE(DataFileInUse().rebuildNeeded && !DataFileInUse().file->segments[2].IsOpen());
   EXPECT_EQ(DatabaseInUse().Phase(), DatabasePhase::kRebuildNeeded);
   EXPECT_THAT(questions.skippedRecords, ElementsAre(inSecond, inSecond));
+  // A file that waits for its rebuild takes no further segment: the dialog is not even shown.
+  bool asked = false;
+  questions.editSegments = [&](SegmentPlan& plan) {
+    asked = true;
+    return plan.Add(*TbxPathToFileSpec(folder / "More.ZQS"));
+  };
+  EXPECT_FALSE(AddSegmentsToDataFile());
+  EXPECT_FALSE(asked || fs::exists(folder / "More.ZQS"));
+  EXPECT_EQ(DataFileInUse().file->segments.Count(), 3);
+  questions.editSegments = nullptr;
   Close();
 
   questions.WillChoose(folder / "Sample2.ZQS");
@@ -726,6 +766,80 @@ PROCESS_TEST(Opening, OlderMenusAreConvertedAndSettingsRead) {
   EXPECT_EQ(StructureInUse().structureTimeout, 77);
   Bytes tooSmall(3);
   EXPECT_EQ(GetStructureResource("tim!"_cc, -1, tooSmall), kErrSettingTooLarge);
+  // Without the memory to hold it a setting is refused, and the stored one stays.
+  {
+    const test::ScopedFault noMemory(
+        {.calls = {SystemCall::kAllocate}, .error = kErrMemoryFull, .times = test::kForever});
+    EXPECT_EQ(PutStructureLong("tim!"_cc, -1, 78), kErrMemoryFull);
+  }
+  Reopen();
+  EXPECT_EQ(StructureInUse().structureTimeout, 77);
+}
+
+// The private zone is as large as the structure's setting asks, in whole steps of 2 KB, and no
+// smaller than 64 KB.
+PROCESS_TEST(Opening, ThePrivateZoneIsTheSizeThatTheStructureAsks) {
+  Make();
+  ASSERT_EQ(Open(), kNoErr);
+  EXPECT_EQ(GetZoneSize(), kUsualZoneSize);
+  const struct {
+    int32_t asked;
+    int32_t zone;
+  } cases[] = {{0x30000 + 2047, 0x30000}, {0x10000, 0x10000}, {0x10000 - 1, 0x10000}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(PutStructureLong("mem!"_cc, -2, c.asked), kNoErr);
+    Reopen();
+    EXPECT_EQ(GetZoneSize(), c.zone) << c.asked;
+  }
+}
+
+// The scheduler's timing is the structure's 'schd' 4: the ticks between turns, then the longest
+// and the shortest turn in units of 256. A structure without one is given the usual timing.
+PROCESS_TEST(Opening, TheSchedulersTimingIsTheStructuresOrTheUsualOneStored) {
+  Make({.order = ByteOrder::kBig});
+  const auto timing = [] {
+    const SchedulerTiming& now = Scheduler().timing;
+    return std::array{now.ticksBetween, now.maxTime, now.minTime};
+  };
+  const auto stored = [&](const char* words) {
+    Bytes resource = Hex(words);
+    resource.resize(26);
+    const Bytes file = ReadWholeFile(StructurePath());
+    return !std::ranges::search(file, resource).empty();
+  };
+  EditStructure([] { IgnoreError(RemoveResourceCore("schd"_cc, 4)); });
+  ASSERT_EQ(Open(), kNoErr);
+  EXPECT_EQ(timing(), (std::array{1, 0x800, 0}));
+  Close();
+  EXPECT_TRUE(stored("0001 0008 0000"));
+
+  PatchResource("schd"_cc, 4, 0, Hex("0300 1200 0200"));
+  EXPECT_TRUE(stored("0003 0012 0002"));
+  ASSERT_EQ(Open(), kNoErr);
+  EXPECT_EQ(timing(), (std::array{3, 0x1200, 0x200}));
+}
+
+// The list of menu bars is read as far as its count says, and no further than its bytes go.
+PROCESS_TEST(Opening, TheMenuBarListEndsAtItsCountOrItsLastWord) {
+  Make();
+  const struct {
+    const char* list;
+    std::vector<ResourceId> bars;
+  } cases[] = {{"0200 0900 ffff", {9, -1}},
+               {"0100 0900 0a00", {9}},
+               {"0300 0900 0a00", {9, 10}},
+               {"0000 0900", {}}};
+  for (const auto& c : cases) {
+    EditStructure([&] {
+      ASSERT_EQ(RemoveResourceCore("LIBA"_cc, 0), kNoErr);
+      ASSERT_EQ(AddToStructure("LIBA"_cc, 0, Hex(c.list)), kNoErr);
+    });
+    ASSERT_EQ(Open(), kNoErr) << c.list;
+    std::vector<ResourceId> bars;
+    for (const MenuBarEntry& entry : StructureInUse().menuBars) bars.push_back(entry.id);
+    EXPECT_EQ(bars, c.bars) << c.list;
+    Close();
+  }
 }
 
 // Older menus are converted when the structure opens. When the structure cannot take the

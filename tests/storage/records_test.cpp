@@ -507,6 +507,35 @@ PROCESS_TEST(Records, ACascadeIsAllOrNothing) {
   EXPECT_EQ(GetRecordAddress(0, 1).address, ~kEndOfFreeChain);
 }
 
+// What depends on an index that fails does not go on as if it had answered: a save whose unique
+// value cannot be checked is refused, a cascade whose related records cannot be looked for
+// deletes nothing, and an index that a key could not be stored in is marked for rebuilding.
+PROCESS_TEST(Records, AnIndexThatFailsStopsWhatDependsOnIt) {
+  OpenSample({Notes(2), ChildOf(1)}, {.structureOptions = kStructureCascadesDeletes});
+  {
+    const ScopedValue unreadable(
+        gRecordUpkeep.findRecordByKey,
+        +[](int, const FieldValue&, int32_t) -> Result<int32_t> { return kErrIo; });
+    EXPECT_EQ(AddRecord(1, {FieldValue::Longint(5)}), kNewRecord);
+  }
+  EXPECT_THAT(LiveCounts(), ElementsAre(2, 4));
+  {
+    const ScopedValue unreadable(
+        gRecordUpkeep.findRecordsByKey,
+        +[](int, const FieldValue&, int) -> Result<std::vector<int32_t>> { return kErrIo; });
+    EXPECT_EQ(DeleteCurrentRecord(1, 0), kErrIo);
+  }
+  EXPECT_THAT(LiveCounts(), ElementsAre(2, 4));
+  const int parents = (*TableFields(2))[3].indexNumber;
+  ASSERT_FALSE(DataFileInUse().file->indexes[parents].markedForRebuild);
+  {
+    const ScopedValue unwritable(
+        gRecordUpkeep.addIndexKey, +[](int, const FieldValue&, int32_t) { return kErrIo; });
+    IgnoreError(ChangeRecord(2, 0, 3, FieldValue::Longint(1)));
+  }
+  EXPECT_TRUE(DataFileInUse().file->indexes[parents].markedForRebuild);
+}
+
 PROCESS_TEST(Records, ACascadeThatComesBackIsRefused) {
   OpenSample({ChildOf(2), ChildOf(1)}, {.structureOptions = kStructureCascadesDeletes});
   EXPECT_EQ(DeleteCurrentRecord(1, 0), kErrDeleteLoop);
@@ -549,22 +578,26 @@ PROCESS_TEST(Records, TheTablesWhoseRelationsLeadOutOfASetLeaveIt) {
   }
 }
 
+// The first subrecord and a later one come back as the current one.
 PROCESS_TEST(Records, APushedOneComesBackWithItsChangesAndSubrecord) {
   OpenSample(10);
-  ASSERT_EQ(LoadCurrentRecord(3, 1), kNoErr);
-  TableDescriptor& state = TableState(1);
-  SetFieldValue(TableFields(1), *state.currentRecordBuffer, 3, FieldValue::Alpha("Oslo"));
-  state.fieldTree->entries[13].currentSubrecord =
-      GetSubtableHandle(state.currentRecordBuffer.get(), 13)[2].get();
-  ASSERT_TRUE(PushCurrentRecord(1));
-  ASSERT_EQ(LoadCurrentRecord(4, 1), kNoErr);
-  EXPECT_EQ(ResolveFieldReference({1, 13, {2}}).field, 0);
-  PopCurrentRecord(1);
-  EXPECT_TRUE(state.recordModified && !state.readOnly);
-  EXPECT_EQ(ResolveFieldReference({1, 13, {2}}).record,
-            GetSubtableHandle(state.currentRecordBuffer.get(), 13)[2].get());
-  ASSERT_EQ(SaveCurrentRecordIfLoaded(1), kNoErr);
-  EXPECT_EQ(ValueOf(1, 3, 3).bytes, "Oslo");
+  for (const size_t place : {size_t{0}, size_t{2}}) {
+    SCOPED_TRACE(place);
+    ASSERT_EQ(LoadCurrentRecord(3, 1), kNoErr);
+    TableDescriptor& state = TableState(1);
+    SetFieldValue(TableFields(1), *state.currentRecordBuffer, 3, FieldValue::Alpha("Oslo"));
+    state.fieldTree->entries[13].currentSubrecord =
+        GetSubtableHandle(state.currentRecordBuffer.get(), 13)[place].get();
+    ASSERT_TRUE(PushCurrentRecord(1));
+    ASSERT_EQ(LoadCurrentRecord(4, 1), kNoErr);
+    EXPECT_EQ(ResolveFieldReference({1, 13, {2}}).field, 0);
+    PopCurrentRecord(1);
+    EXPECT_TRUE(state.recordModified && !state.readOnly);
+    EXPECT_EQ(ResolveFieldReference({1, 13, {2}}).record,
+              GetSubtableHandle(state.currentRecordBuffer.get(), 13)[place].get());
+    ASSERT_EQ(SaveCurrentRecordIfLoaded(1), kNoErr);
+    EXPECT_EQ(ValueOf(1, 3, 3).bytes, "Oslo");
+  }
 }
 
 std::string TransactionFileName() { return "$" + std::to_string(gCurrentProcessNumber) + "$.trs"; }
@@ -639,6 +672,40 @@ PROCESS_TEST(Records, ClosingTheDatabaseDropsTheTransactionsOfTheOtherProcesses)
   ASSERT_EQ(Open(), kNoErr);
   EXPECT_EQ(ValueOf(2, 1, 2).bytes, "");
   EXPECT_EQ(ValueOf(2, 1, 1).number, 1);
+}
+
+// A process that ends with a sequence number drawn for a record that it never stored gives the
+// number back, and the file keeps the counter so; a counter that another has moved on since stays.
+PROCESS_TEST(Records, ASequenceNumberDrawnButNotUsedGoesBackWhenItsProcessEnds) {
+  OpenSample({Notes(2)});
+  const auto counter = [] { return DataFileInUse().file->tables[1].sequenceNumber; };
+  const int32_t first = counter();
+  for (const bool drawnSince : {false, true}) {
+    SCOPED_TRACE(drawnSince);
+    bool drawn = false;
+    bool release = false;
+    const Result<int> other = CreateProcess(
+        [&] {
+          EXPECT_EQ(DrawSequenceNumber(1), first);
+          drawn = true;
+          EXPECT_TRUE(YieldUntil([&] { return release; }));
+        },
+        {.waitForStart = false});
+    ASSERT_TRUE(other.Ok());
+    ASSERT_TRUE(YieldUntil([&] { return drawn; }));
+    EXPECT_EQ(counter(), first + 1);
+    if (drawnSince) {
+      EXPECT_EQ(DrawSequenceNumber(1), first + 1);
+    }
+    release = true;
+    ASSERT_TRUE(YieldUntil([&] { return ProcessByNumber(*other)->ended(); }));
+    EXPECT_EQ(counter(), drawnSince ? first + 2 : first);
+    if (!drawnSince) {
+      ASSERT_EQ(FlushCache(), kNoErr);
+      Reopen();
+      EXPECT_EQ(counter(), first);
+    }
+  }
 }
 
 // A read of a stored record that fails, after the file's own second attempt, is tried once more,

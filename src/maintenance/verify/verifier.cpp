@@ -525,7 +525,7 @@ void Verifier::CheckIndexPage(int number, int32_t page, std::optional<BlockAddre
   if (badLength || !stored.KeyCountIsPlausible()) {
     index.markedForRebuild = true;
     if (Forward()) report(badLength ? text::kBadLength : text::kBadKeyCount, Severity::kItem);
-  } else if (!claims_.MarkBlocksUsed(*address, stored.keyDataLength, 1)) {
+  } else if (!claims_.MarkBlocksUsed(*address, RoundToIndexBlocks(stored.StoredSize()), 1)) {
     index.markedForRebuild = true;
     if (Forward()) damage_.AddDamagedIndexPage(page, number);
     report(text::kBlockConflict, Severity::kStructure);

@@ -38,7 +38,9 @@ namespace zq {
 //                                           kOutsideFile
 //   an index page's key length or count     kBadLength,      item       index rebuilt
 //     implausible                           kBadKeyCount
-//   an index page's keys claimed twice      kBlockConflict   structure  none: the file is rebuilt
+//   an index page's blocks claimed twice    kBlockConflict   structure  none: the file is rebuilt
+//     (all that its sizes give it, in whole
+//     units of 512 bytes)
 //
 // A structure finding leads to a rebuild of the whole file, whatever the mode. Item findings alone
 // let a repair go on (RepairDamagedItems): a deleted record keeps its blocks, and the indexes of

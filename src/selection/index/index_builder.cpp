@@ -100,6 +100,8 @@ class IndexBuild : Pinned {
     // A save that is under way may not know of the index yet, so it has to end first.
     const ScopedDatabaseLock noSaves;
     DatabaseInUse().BeginIndexBuild(path_);
+    // A failure met while the keys are collected, before the index is locked, is told of it.
+    gCurrentProcess->indexBusyWord = index_;
     DataFileInUse().file->indexes[index_].incomplete = true;
     MarkIndexDirty(index_);
     IndexState().build = {.index = index_, .pending = {}};
@@ -125,10 +127,15 @@ class IndexBuild : Pinned {
     return loaded;
   }
 
+  // A deleted record has no keys, and nobody can tell those of a damaged one: both are left out.
+  // A record that the file does not give back has keys all the same, and an index without them
+  // would be trusted and miss it, so the build fails there.
   template <class Take>
   Error LoadKeysOf(int32_t record, const Take& take) {
     const LoadedRecord loaded = Load(record);
-    if (loaded.error || !loaded.exists) return kNoErr;
+    if (loaded.error == kErrDamagedRecord) return kNoErr;
+    if (loaded.error) return ReportIndexFailure(loaded.error);
+    if (!loaded.exists) return kNoErr;
     return BuildKeyFromRecord(*TableFields(path_.table), *loaded.record, path_.field,
                               path_.subfields, take);
   }
@@ -141,7 +148,7 @@ class IndexBuild : Pinned {
                                         ReadAheadScan::kStepsPerRecord, records.Count());
     for (ReadAheadScan scan(path_.table, records, &reading);
          const std::optional<ScannedRecord> scanned = scan.ReadNextRecordBuffered();) {
-      if (Error error = CollectKeysOf(*scanned, keys)) return ReportIndexFailure(error);
+      if (Error error = CollectKeysOf(*scanned, keys)) return error;
     }
     if (reading.Stopped()) return kErrUserCancelled;
     reading.Done();
@@ -154,9 +161,9 @@ class IndexBuild : Pinned {
 
   Error CollectKeysOf(const ScannedRecord& scanned, KeyTable& keys) {
     const auto add = [&](const StoredKey& key) {
-      const Error error = keys.AddRow(scanned.record);
-      if (!error) keys.AddKey(key);
-      return error;
+      if (Error error = keys.AddRow(scanned.record)) return ReportIndexFailure(error);
+      keys.AddKey(key);
+      return kNoErr;
     };
     const auto addValue = [&](const IndexKey& key) { return add(StoredKey(key)); };
 

@@ -22,7 +22,8 @@ Error ServeIndexRequests();
 
 // Fill an empty index with the keys of all records, while other processes go on saving. The first
 // inserts them one by one. The second reads them once, sorts them and writes the pages bottom-up,
-// and inserts only the records that were saved meanwhile. A record that does not load is left out.
+// and inserts only the records that were saved meanwhile. A damaged record is left out; one that
+// the file fails to give back ends the build with that error, the index left incomplete.
 Error RebuildIndex(const IndexFieldPath& path, int index);
 Error BuildIndexFromSortedKeys(const IndexFieldPath& path, int index);
 

@@ -49,6 +49,11 @@ constexpr RGBColor kWaitingTextColour{0xDD00, 0x0800, 0x0600};  // red
 // The ways a rollover fails, each shown with its text of 'STR#' 211.
 enum class RolloverFailure { kRename = 1, kCreate = 2, kOpen = 3 };
 
+// The widths of the block's names: a length byte and the characters, then a pad byte that the
+// module does not read as part of the name.
+constexpr size_t kFileNameField = 81, kJournalNameField = 41;
+
+// Cuts the text to what a field of that width holds, its length byte included.
 void CopyPString(unsigned char* to, size_t size, std::string_view text) {
   const size_t length = std::min(text.size(), size - 1);
   to[0] = static_cast<unsigned char>(length);
@@ -239,15 +244,15 @@ void CallBackupModule(ZqBackupModuleBlock& block) {
 ZqBackupModuleBlock MakeBackupModuleBlock(bool fromPlainBackup, FileRef journal) {
   ZqBackupModuleBlock block;
   std::memset(&block, 0, sizeof block);
-  CopyPString(block.dataFileName, 82, DataFileInUse().dataFileName.View());
+  CopyPString(block.dataFileName, kFileNameField, DataFileInUse().dataFileName.View());
   block.dataFileVolume = int16_t(DataFileInUse().dataFileVolume);
-  CopyPString(block.structureName, 82, StructureInUse().structureName.View());
+  CopyPString(block.structureName, kFileNameField, StructureInUse().structureName.View());
   block.structureVolume = int16_t(StructureInUse().structureVolume);
   block.databaseResourceFile = StructureInUse().databaseResFile;
   block.structureResourceFile = int16_t(StructureInUse().structureResFile);
   block.fromPlainBackup = fromPlainBackup ? 1 : 0;
   block.journalFile = int16_t(journal);
-  CopyPString(block.journalName, sizeof block.journalName, gJournalName.View());
+  CopyPString(block.journalName, kJournalNameField, gJournalName.View());
   block.journalVolume = int16_t(gJournalVolume);
   block.callback = DoNothing;
   block.three = 3;

@@ -297,6 +297,34 @@ TEST_F(ChartKindSettings, AKindThatRefusesTheDataLeavesTheChartAsItWas) {
   }
 }
 
+// A kind change keeps only the data labels that the new kind can show: an XY chart shows a point's
+// category in place of a value or a share, and a place that the kind has not becomes 4.
+TEST_F(ChartKindSettings, AKindChangeKeepsTheDataLabelsThatTheNewKindCanShow) {
+  struct Case {
+    int32_t kind;
+    uint8_t position, content;
+    uint8_t keptPosition, keptContent;
+  } const cases[] = {
+      {kChartXY, 2, 3, 4, 2},  {kChartXY, 8, 1, 8, 2},   {kChartXY, 7, 4, 4, 2},
+      {kChartXY, 1, 5, 1, 5},  {kChartPie, 5, 3, 4, 3},  {kChartPie, 7, 1, 7, 1},
+      {kChartPie, 9, 1, 4, 1}, {kChartLine, 6, 3, 6, 3}, {kChartLine, 10, 3, 4, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " from position " << int(c.position)
+                                    << ", content " << int(c.content));
+    const int32_t column = NewChart(kChartColumn, {1, 2, 3, 4}, {"X", "Y"});
+    ASSERT_NE(column, 0);
+    DataLabelSettings& labels = std::get<Chart2DPart>(Chart(column).part).dataLabels;
+    labels.position = c.position;
+    labels.content = c.content;
+    chart.Command(93, {ref, column, c.kind});
+    ASSERT_EQ(chart.LastError(), 0);
+    const DataLabelSettings& kept = std::get<Chart2DPart>(Chart(column).part).dataLabels;
+    EXPECT_EQ(kept.position, c.keptPosition);
+    EXPECT_EQ(kept.content, c.keptContent);
+  }
+}
+
 TEST_F(ChartKindSettings, TheHorizontalScaleOfAnXYChart) {
   const int32_t xy = NewChart(kChartXY, {1, 2, 3, 4}, {"X", "Y"});
   ASSERT_EQ(chart.LastError(), 0);

@@ -148,6 +148,40 @@ TEST_F(ColumnChartFixture, BarsShowInTheLegendsColoursAndAreHit) {
   EXPECT_LE(chart.bounds.right - chart.bounds.left, 400) << "the chart fits its frame";
 }
 
+// Every part of a laid-out chart answers the hit test at its middle: the legend, the label blocks,
+// the axis titles and the axes before what lies in the plot.
+TEST_F(ColumnChartFixture, EachPartIsHitAtItsMiddle) {
+  auto& part = std::get<Chart2DPart>(chart.part);
+  const std::string titles[] = {"Region", "Amount"};
+  for (size_t k = 0; k < 2; ++k) {
+    part.titles[k].label.placement = 1;
+    part.titles[k].title = Bytes(titles[k].begin(), titles[k].end());
+  }
+  int32_t result = 0;
+  ASSERT_EQ(DispatchChartMessage(area, kChartRecompute, int32_t(0), result, chart), 0);
+  struct Case {
+    const char* what;
+    Rect rect;
+    int32_t part;
+  } const cases[] = {
+      {"the legend", GetLegendScreenRect(area, chart), MakePartId(kPartLegend, 0)},
+      {"the category labels", part.labels[0].rect, MakePartId(kPartAxisLabels, 0)},
+      {"the value labels", part.labels[1].rect, MakePartId(kPartAxisLabels, 1)},
+      {"the category title", part.titles[0].label.rect, MakePartId(kPartAxisTitle, 0)},
+      {"the value title", part.titles[1].label.rect, MakePartId(kPartAxisTitle, 1)},
+      {"the category axis", part.axes[0].hitRect, MakePartId(kPartAxis, 0)},
+      {"the value axis", part.axes[1].hitRect, MakePartId(kPartAxis, 1)},
+      {"a bar of the second series", chart.barRects[3], MakePartId(kPartSeries, 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.rect.IsEmpty());
+    int32_t hit = 0;
+    ASSERT_EQ(DispatchChartMessage(area, kChartHitTest, c.rect.Centre(), hit, chart), 0);
+    EXPECT_EQ(hit, c.part);
+  }
+}
+
 // The data's minimum is the value axis's minimum on its step (East's Costs, 20): its bar shows
 // as a line at the axis, its series' colour between its frame's lines.
 TEST_F(ColumnChartFixture, ABarAtTheAxisMinimumShowsAsALine) {
@@ -508,6 +542,34 @@ TEST_F(ColumnChartFixture, OnlyTheTopBarOfADeepStackHasAnEndFace) {
         << "the upper bar's front face, category " << c;
     EXPECT_EQ(canvas.At(upper.Centre().h + kShadow.h / 2, upper.top + kShadow.v / 2), colour(1))
         << "the top bar's own end face, category " << c;
+  }
+  OffsetChart(area, -offset.h, -offset.v, chart);
+}
+
+// Lying stacked bars with depth, drawn from the first series on: only the leftmost bar of each
+// stack gets a side face, so the bar drawn after it does not paint over its front face.
+TEST_F(ColumnChartFixture, OnlyTheLeftBarOfADeepLyingStackHasASideFace) {
+  SetChartOptions(area, {1, 1, 100, 25}, chart);
+  constexpr Point kShadow{8, 8};
+  ASSERT_EQ(SetChartShadow(area, int16_t(kShadow.h), int16_t(kShadow.v), chart), 0);
+  SetChartFrame(area, {0, 0, 240, 400}, chart);
+  int32_t result = 0;
+  const TestCanvas canvas(420, 260);
+  const Point offset = Point{10, 10} - chart.bounds.TopLeft();
+  OffsetChart(area, offset.h, offset.v, chart);
+  ASSERT_EQ(DispatchChartMessage(area, kChartDraw, int32_t(0), result, chart), 0);
+  SaveScreenshot(canvas.portBits, "chart_column_deep_lying_stacked");
+  const auto colour = [&](int32_t series) {
+    return PackedRgbToRgbColor(chart.legend.entries[size_t(series)].fill.colour).ToPixel();
+  };
+  for (int32_t c = 0; c < 3; ++c) {
+    const Rect left = chart.barRects[size_t(2 * c)], right = chart.barRects[size_t(2 * c + 1)];
+    ASSERT_EQ(right.left, left.right) << "stacked, category " << c;
+    const int middle = left.Centre().v;
+    EXPECT_EQ(canvas.At(left.right + kShadow.h / 2, middle + kShadow.v), colour(0))
+        << "the left bar's front face, category " << c;
+    EXPECT_EQ(canvas.At(left.left + kShadow.h / 2, middle + kShadow.v / 2), colour(0))
+        << "the left bar's own side face, category " << c;
   }
   OffsetChart(area, -offset.h, -offset.v, chart);
 }

@@ -6,6 +6,7 @@
 #include "chart/objects/chart_objects.h"
 #include "chartengine/parts/chart_parts.h"
 #include "chartengine/scales/value_scale.h"
+#include "platform/graphics/shapes.h"
 #include "support/chart/chart_test_host.h"
 #include "support/chart/kind_charts.h"
 #include "support/hex.h"
@@ -290,6 +291,14 @@ TEST(PieChart, LabelsItsSlicesWithTheirSharesAndFindsThem) {
   ValueTipRequest tip{.point = {tail.centreH - 10, tail.centreV + 10}};
   ASSERT_EQ(Send(area, chart, kChartValueTip, &tip), 0);
   EXPECT_EQ(tip.category, 2);
+  // The label's text is drawn there in black, and only while the labels are shown.
+  const Rect around = Rect::FromSize(label - Point{8, 5}, 16, 10);
+  EXPECT_GT(CountPixels(canvas.portBits, around, kBlackPixel), 0);
+  DataLabelBlock none{.position = 0, .content = 2};
+  ASSERT_EQ(Send(area, chart, kChartSetDataLabels, &none), 0);
+  TbxEraseRect(canvas.portRect);
+  ASSERT_EQ(Send(area, chart, kChartDraw, int32_t(0)), 0);
+  EXPECT_EQ(CountPixels(canvas.portBits, around, kBlackPixel), 0);
 }
 
 }  // namespace

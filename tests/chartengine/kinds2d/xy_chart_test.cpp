@@ -169,6 +169,35 @@ TEST(XYChart, DrawsItsPointsWhereTheirValuesLieAndFindsThem) {
   EXPECT_EQ(hit, 0);
 }
 
+// The x tick labels are measured into their block below the plot and drawn there; a block placed
+// nowhere is neither measured nor drawn.
+TEST(XYChart, TheXTickLabelsStandBelowThePlotUnlessPlacedNowhere) {
+  test::ChartTestHost host;
+  ChartArea area;
+  Rect shown;
+  for (const uint8_t placement : {1, 0}) {
+    SCOPED_TRACE(int(placement));
+    ChartRecord chart = ChartWithSeries(kChartXY, {{1, 4, 8}, {2, 6, 3}});
+    ASSERT_EQ(Send(area, chart, kChartSizeRecord), 0);
+    std::get<Chart2DPart>(chart.part).labels[0].placement = placement;
+    chart.frame = {0, 0, 200, 300};
+    ASSERT_EQ(Send(area, chart, kChartRecompute), 0);
+    const Rect labels = std::get<Chart2DPart>(chart.part).labels[0].rect;
+    TestCanvas canvas(360, 240);
+    TbxSetOrigin(-40, -10);
+    ASSERT_EQ(Send(area, chart, kChartDraw, int32_t(0)), 0);
+    if (placement == 1) {
+      ASSERT_FALSE(labels.IsEmpty());
+      EXPECT_GE(labels.top, chart.plot.bottom);
+      EXPECT_GT(CountPixels(canvas.portBits, labels, kBlackPixel), 0) << "the labels' ink";
+      shown = labels;
+    } else {
+      EXPECT_TRUE(labels.IsEmpty());
+      EXPECT_GT(chart.plot.bottom, shown.top) << "the plot takes the labels' room";
+    }
+  }
+}
+
 // Between two points the line joining them is its series' part, as is a series' regression
 // line away from its points; without lines or regression there is nothing there.
 TEST(XYChart, TheLinesAndRegressionLinesAreHitAsTheirSeries) {

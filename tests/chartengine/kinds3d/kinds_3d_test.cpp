@@ -310,6 +310,32 @@ TEST_F(Kinds3D, DataAtTheEdgesOfTheBox) {
   EXPECT_GT(boxes[2].points[2].v, base) << "and its front reaches below it";
 }
 
+// Each spike's stem is a black line straight down from the middle of its marker to the floor.
+TEST_F(Kinds3D, ASpikesStemRunsStraightDownFromItsMarkerToTheFloor) {
+  ChartRecord spikes = Chart3D(kChartSpike, {{5, 8, 3}}, 0, 0);
+  Ready(spikes, 162, 100);
+  spikes.axisMinimum = 0;
+  spikes.axisMaximum = 10;
+  TestCanvas canvas(240, 160);
+  TbxSetOrigin(-20, -20);
+  ASSERT_EQ(Send(kChartDraw, int32_t(0), spikes), 0);
+  SaveScreenshot(canvas.portBits, "chart_3d_spike_stems");
+  const Faces3D faces = BuildSpikeFaces(spikes, {});
+  ASSERT_EQ(faces.size(), 6u);
+  for (size_t k = 0; k < faces.size(); k += 2) {
+    SCOPED_TRACE(k / 2);
+    const Face3D& stem = faces[k];
+    const Face3D& marker = faces[k + 1];
+    ASSERT_EQ(stem.shape, FaceShape::kStem);
+    const Point middle = stem.points[0], floor = stem.points[1];
+    EXPECT_EQ(floor.h, middle.h);
+    const int below = marker.points[1].v + 1;
+    ASSERT_LT(below, floor.v);
+    for (const int v : {below, (below + floor.v) / 2, floor.v - 1})
+      EXPECT_EQ(canvas.At(middle.h, v), kBlackPixel) << v;
+  }
+}
+
 TEST_F(Kinds3D, OptionsTakeOnlyWhatTheyAllow) {
   ChartRecord chart = Chart3D(kChart3DColumn, {{1, 2}});
   Ready(chart);
@@ -657,6 +683,15 @@ TEST_F(Kinds3D, LabelsKeepClearOfEachOtherAndTipsAnswer) {
   DrawSeriesLabels3D(area, kFrameHitTest, &hit, corner + Point{20, 8}, nullptr, surface);
   EXPECT_GT(part.labels[kAxis3DSeries].rect.left, part.labels[kAxis3DCategory].rect.right)
       << "the series labels begin right of the category labels";
+
+  // Each series label begins 5 pixels right of its point on the box's right edge.
+  ChartRecord named = Chart3D(kChart3DColumn, {{10, 20}, {30, 40}});
+  named.seriesNames = test::Texts({"Northern", "Southern"});
+  Ready(named);
+  const Chart3DPart& namedPart = std::get<Chart3DPart>(named.part);
+  const Point frontRight = CornerOnScreen(LoadProjection(namedPart), kBottomRightFront);
+  ASSERT_FALSE(namedPart.labels[kAxis3DSeries].rect.IsEmpty());
+  EXPECT_GE(namedPart.labels[kAxis3DSeries].rect.left, frontRight.h + 5);
 
   // Value tips: the category, the series name and the value, with their separators.
   ChartRecord chart = Chart3D(kChart3DColumn, {{10, 20}, {30, 40}});

@@ -17,6 +17,7 @@
 #include "platform/memory/memory.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/windows.h"
+#include "shell/appearance/window_geometry.h"
 #include "shell/dialogs/window_presenter.h"
 #include "shell/process/events.h"
 #include "shell/process/field_changes.h"
@@ -98,8 +99,32 @@ PROCESS_TEST(FormDialogTest, OneThatCannotBeOpenedIsCancelled) {
     const ScopedDialogUpdate update(dialog);
     ShowNamedObjects(dialog, "@", false);
     EXPECT_TRUE(RunDialogToEnd(dialog).cancelled);
+    EventRecord event{.what = kNullEvent};
+    const std::optional<DialogPass> pass = DispatchDialogEvent(dialog, event);
+    ASSERT_TRUE(pass.has_value()) << form;
+    EXPECT_TRUE(pass->ended && pass->cancelled) << form;
   }
   EXPECT_EQ(TbxCloseResFile(file), kNoErr);
+}
+
+// A dialog of any kind but modal opens again where its window was left; a modal one is placed
+// afresh each time.
+PROCESS_TEST(FormDialogTest, ADialogThatIsNotModalOpensAgainWhereItWasLeft) {
+  constexpr int kModelessKind = 3;
+  for (const int kind : {kModalDialogKind, kModelessKind}) {
+    SCOPED_TRACE(kind);
+    Point placed;
+    {
+      FormDialog dialog;
+      ASSERT_TRUE(OpenDialog(dialog, "TestAlert", {.kind = kind}));
+      placed = GetWindowGlobalRect(dialog->window).TopLeft();
+      TbxMoveWindow(dialog->window, placed.h + 40, placed.v + 30);
+    }
+    FormDialog again;
+    ASSERT_TRUE(OpenDialog(again, "TestAlert", {.kind = kind}));
+    const Point expected = kind == kModalDialogKind ? placed : placed + Point{40, 30};
+    EXPECT_EQ(GetWindowGlobalRect(again->window).TopLeft(), expected);
+  }
 }
 
 // A field set before a dialog opens, as a method of a record entry sets one and then asks a

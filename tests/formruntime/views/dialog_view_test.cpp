@@ -524,12 +524,25 @@ TEST_F(DialogViewTest, ListBoxesShareTheirDefinitionAndTakeClicks) {
   std::unique_ptr<DialogItem> made = view->CreateItemOfKind("LstM"_cc);
   ASSERT_EQ(made->Kind(), "LstI"_cc);
   auto* box = static_cast<ListBoxItem*>(made.get());
-  ASSERT_GE(made->Init(*view, {150, 200, 200, 300}, true, {}, nullptr, -1), 0);
+  const int number = made->Init(*view, {150, 200, 200, 300}, true, {}, nullptr, -1) + 1;
+  ASSERT_GE(number, 1);
   made.release();
   TbxLSetCells({"one", "two", "three"}, box->GetList());
-  user.ClickLocal({220, 150 + box->GetList()->cellHeight * 3 / 2}).Key(kEscapeKey);
+  const int cellHeight = box->GetList()->cellHeight;
+  user.ClickLocal({220, 150 + cellHeight * 3 / 2}).Key(kEscapeKey);
   Run();
   EXPECT_EQ(box->GetList()->selectedRow, 1);
+
+  // Moved by its view, the list goes with the item, the scroll bar's 16 pixels kept at the
+  // right, and takes clicks in its new place.
+  const Rect moved{60, 220, 140, 320};
+  view->SetItemRect(number, moved, true);
+  EXPECT_EQ(view->GetItemRect(number), moved);
+  EXPECT_EQ(box->GetList()->view, (Rect{60, 220, 140, 320 - 16}));
+  SetViewResult(*view, ViewResult::kRunning);
+  user.ClickLocal({240, 60 + cellHeight * 5 / 2}).Key(kEscapeKey);
+  Run();
+  EXPECT_EQ(box->GetList()->selectedRow, 2);
 }
 
 TEST_F(DialogViewTest, ViewsAndItemsAreMadeByKind) {

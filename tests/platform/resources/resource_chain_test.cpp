@@ -158,6 +158,46 @@ TEST_F(ResourceChainTest, AMapWithANegativeTypeCountOrAListInTheHeaderIsRefused)
   }
 }
 
+// A reference whose block cannot be where it says gives no space back when it is removed: the
+// header stays where it is and a resource added later gets a place of its own.
+TEST_F(ResourceChainTest, RemovingAReferenceWithAnImpossibleBlockFreesNothing) {
+  Make("a.RSR");
+  Add(1, "damaged");
+  Add(2, "kept");
+  ASSERT_EQ(TbxCloseAllResFiles(), kNoErr);
+  const Bytes sound = test::ReadWholeFile(folder / "a.RSR");
+  const int32_t typeList = LoadInteger<int32_t>(&sound[8], kNativeOrder);
+  const int32_t fileSize = LoadInteger<int32_t>(&sound[4], kNativeOrder);
+  // The type count, one type's head, then the first reference: its spare word, then its block.
+  const size_t firstBlock = typeList + 2 + 6 + 4;
+
+  const std::string added(40, 'a');  // one unit, head and all
+  const std::pair<const char*, int32_t> cases[] = {
+      {"the header", 0},
+      {"inside the header, off a unit's boundary", 20},
+      {"past the end of the file", fileSize + 64 * 1024},
+      {"before the file", -64},
+  };
+  for (const auto& [what, offset] : cases) {
+    Bytes damaged = sound;
+    StoreInteger<int32_t>(&damaged[firstBlock], offset, kNativeOrder);
+    test::WriteWholeFile(folder / "a.RSR", damaged);
+    ASSERT_NE(TbxOpenResFile("a.RSR"), kNoResFile) << what;
+    TbxSetResLoad(false);
+    const OwnedHandle removed(TbxGetResource(kType, 1));
+    TbxSetResLoad(true);
+    EXPECT_EQ(TbxRemoveResource(removed.Get()), kNoErr) << what;
+    Add(3, added);
+    ASSERT_EQ(TbxCloseAllResFiles(), kNoErr) << what;
+
+    ASSERT_NE(TbxOpenResFile("a.RSR"), kNoResFile) << what;
+    EXPECT_EQ(TbxCount1Resources(kType), 2) << what;
+    EXPECT_EQ(Text(2), "kept") << what;
+    EXPECT_EQ(Text(3), added) << what;
+    ASSERT_EQ(TbxCloseAllResFiles(), kNoErr) << what;
+  }
+}
+
 // The list of a big-endian file: each number is turned, the names are not, and the walk goes from
 // the last entry's name to the next id, either way.
 TEST(ResourceNames, AreTurnedBetweenTheOrdersByteForByte) {

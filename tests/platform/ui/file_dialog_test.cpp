@@ -6,7 +6,10 @@
 
 #include "platform/files/paths.h"
 #include "platform/files/short_names.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/system/scoped.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/frame.h"
 #include "support/scripted_user.h"
 #include "support/temp_folder.h"
 
@@ -113,6 +116,30 @@ TEST_F(FileDialogTest, TheScrollBarMovesTheListByARowOrByAPage) {
     user.ClickAt(Row(c.rowClicked)).Click("Open");
     EXPECT_EQ(Open(), "top/m" + std::to_string(10 + c.rowInList - kFirstNumbered) + ".zqb");
   }
+}
+
+// The program's own windows are drawn through the frame's hook while the dialog runs its loop;
+// without a hook, their updates wait.
+TEST_F(FileDialogTest, WindowsBehindAreDrawnThroughTheHookWhileTheDialogRuns) {
+  Window* behind = TbxNewWindow({.bounds = {60, 20, 400, 600}, .title = "Behind"});
+  std::vector<Window*> exposed;
+  {
+    const ScopedValue hook(gFrameHooks.windowExposed, [&](Window* window) {
+      exposed.push_back(window);
+      TbxBeginUpdate(window);
+      TbxEndUpdate(window);
+    });
+    user.Key(kEscapeKey);
+    EXPECT_EQ(Open(), "");
+  }
+  EXPECT_THAT(exposed, testing::ElementsAre(behind));
+  {
+    const ScopedPort port(behind);
+    TbxInvalRect(behind->portRect);
+  }
+  user.Key(kEscapeKey);
+  EXPECT_EQ(Open(), "");
+  TbxCloseWindow(behind);
 }
 
 TEST_F(FileDialogTest, ClosingTheFrameCancelsAndTheRequestStands) {

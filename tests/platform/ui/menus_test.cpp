@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/ui/frame.h"
+#include "platform/ui/internal/menu_panel.h"
 #include "support/scripted_user.h"
 
 namespace zq {
@@ -95,6 +96,14 @@ TEST_F(MenusTest, PopUpHigherThanTheFrameScrolls) {
   for (int i = 1; i <= 200; ++i) TbxAppendMenu(menu, "Item " + std::to_string(i));
   user.Screenshot("long_menu").ChoosePopUpItem(170);
   EXPECT_EQ(TbxPopUpMenuSelect(menu, 200, 600, 60), (MenuChoice{30, 170}));
+  // The item shown is scrolled into view, wherever it stands in the menu.
+  user.Do([] {
+    const layer::MenuPanel* panel = layer::OpenMenuPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->Bounds().Contains(panel->ItemRect(170)));
+  });
+  user.Key(kReturnKey);
+  EXPECT_EQ(TbxPopUpMenuSelect(menu, 200, 600, 170), (MenuChoice{30, 170}));
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "platform/graphics/graphics.h"
+#include "platform/ui/balloons.h"
 #include "platform/ui/frame.h"
+#include "platform/ui/internal/compositor.h"
 #include "platform/ui/traps.h"
 #include "platform/ui/window_services.h"
 #include "support/screenshot.h"
@@ -127,6 +129,64 @@ TEST_F(WindowsTest, ActivationFollowsTheFrontDocumentAndSkipsBoxes) {
                                 std::pair(second, true), std::pair(first, true)));
 }
 
+// A window behind comes to the front when it is selected, and takes the activation.
+TEST_F(WindowsTest, SelectingAWindowBringsItToTheFrontAndActivatesIt) {
+  Window* back = Open({100, 100, 200, 200}, kRed);
+  Window* front = Open({150, 150, 250, 250}, kBlue);
+  Run();
+  events.clear();
+  TbxSelectWindow(back);
+  Run();
+  EXPECT_EQ(TbxFrontWindow(), back);
+  EXPECT_EQ(user.PixelAt({175, 175}), kRed);
+  std::vector<std::pair<Window*, bool>> seen;
+  for (const EventRecord& event : events) seen.emplace_back(event.window, event.Has(kActiveFlag));
+  EXPECT_THAT(seen, ElementsAre(std::pair(front, false), std::pair(back, true)));
+}
+
+TEST_F(WindowsTest, ABalloonStaysWhileTheMouseIsInItsRectangleAndGoesWhenItLeaves) {
+  const Point inBalloon{110, 130};  // under the tip, whose spot is the rectangle's left edge
+  const auto shown = [&] {
+    layer::Compose();
+    return PixelAt(layer::ComposedBits(), inBalloon) != PixelAt(gScreenBits, inBalloon);
+  };
+  user.MoveMouse({105, 150});
+  Run();
+  TbxShowBalloon("A word of help", {100, 110}, {100, 100, 200, 120});
+  EXPECT_TRUE(shown());
+  user.MoveMouse({119, 199});
+  Run();
+  EXPECT_TRUE(shown());
+  user.MoveMouse({120, 199});
+  Run();
+  EXPECT_FALSE(shown());
+}
+
+TEST_F(WindowsTest, OnlyAWindowThatCanBeResizedDrawsAGrowBox) {
+  Window* document = Open({100, 100, 200, 300}, kRed);
+  Window* dialog = Open({100, 350, 200, 550}, kBlue, kMovableDialogWindow);
+  Run();
+  TbxDrawGrowIcon(document);
+  TbxDrawGrowIcon(dialog);
+  EXPECT_NE(user.PixelAt({296, 196}), kRed);
+  EXPECT_EQ(user.PixelAt({546, 196}), kBlue);
+}
+
+// A document window casts a shadow on what lies below it, to the frame's very edge, and on
+// nothing further off.
+TEST_F(WindowsTest, AWindowCastsAShadowThatEndsAtTheFrame) {
+  Window* window = Open({380, 100, 470, 300}, kRed);
+  Run();
+  layer::Compose();
+  const int below = window->StructureRect().bottom;
+  const auto shaded = [](Point at) {
+    return PixelAt(layer::ComposedBits(), at) != PixelAt(gScreenBits, at);
+  };
+  EXPECT_TRUE(shaded({200, below + 1}));
+  EXPECT_TRUE(shaded({200, 479}));
+  EXPECT_FALSE(shaded({200, window->StructureRect().top - 40}));
+}
+
 TEST_F(WindowsTest, InvalidAreaSurvivesANewOriginAndAMove) {
   Window* window = Open({100, 100, 200, 200}, kRed);
   Run();
@@ -164,6 +224,7 @@ TEST_F(WindowsTest, AWindowThatHasClosedIsLeftAlone) {
   TbxCloseWindow(gone);
   TbxHiliteWindow(gone, false);
   TbxSetWTitle(gone, "Gone");
+  TbxDrawGrowIcon(gone);
   SendClickToWindow(gone, {5, 5});
   EXPECT_EQ(TbxFrontWindow(), kept);
   EXPECT_EQ(kept->title, "Window");

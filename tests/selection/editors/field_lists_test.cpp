@@ -3,6 +3,7 @@
 #include "language/values/display_names.h"
 #include "selection/editors/editor_lists.h"
 #include "storage/structure/custom_titles.h"
+#include "storage/structure/structure.h"
 #include "support/engine/database_fixture.h"
 
 namespace zq {
@@ -131,6 +132,28 @@ PROCESS_TEST(FieldListsTest, RowsAreNumberedMovedAndRemoved) {
     EXPECT_FALSE(MoveListRow(list, from, kMoveRowAway)) << from;
   }
   EXPECT_EQ(Describe(list.items), "[Visits](Day) Secret Data");
+}
+
+// A reference holds the path down five subtables at most: a field five levels down has one, a field
+// six down has none.
+using DeepFieldsTest = DatabaseTest;
+PROCESS_TEST(DeepFieldsTest, AReferenceReachesFiveSubtablesDown) {
+  FieldDescriptor field = SampleField("Leaf", kInteger);
+  for (int level = 6; level >= 1; --level)
+    field = SampleSubtable("L" + std::to_string(level), {field});
+  OpenSample({{"Deep", {field}}});
+  for (const size_t depth : {5, 6}) {
+    const std::vector<int16_t> path(depth, 1);
+    const FieldLocation location = LocateField(1, 1, path);
+    ASSERT_TRUE(location) << depth;
+    const std::optional<FieldReference> reference =
+        MakeFieldReference(*location.fields, location.field);
+    if (depth == 5) {
+      EXPECT_EQ(reference, (FieldReference{1, 1, path}));
+    } else {
+      EXPECT_FALSE(reference);
+    }
+  }
 }
 
 }  // namespace

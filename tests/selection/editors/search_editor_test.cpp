@@ -225,32 +225,38 @@ PROCESS_TEST(SearchEditorTest, AnInsertedLineAndASubtablesFieldSearchTogether) {
   EXPECT_TRUE(user.errors.empty());
 }
 
-// Criteria saved to a full disk are reported; the file saved before stays whole, nothing is left
-// beside it, and the lines stay for the search.
+// Criteria that cannot be saved, to a full disk or to a file that cannot be opened once made, are
+// reported; the file saved before stays whole, nothing is left beside it, and the lines stay for
+// the search.
 PROCESS_TEST(SearchEditorTest, CriteriaThatCannotBeSavedAreReportedAndTheOldFileStays) {
   OpenItems();
   const Bytes before = EncodeCriteriaFile(std::vector<CriteriaLine>{
       {.field = kRank, .comparator = Comparator::kGreater, .value = FieldValue::Integer(8)}});
   std::ofstream(CriteriaPath(), std::ios::binary)
       .write(reinterpret_cast<const char*>(before.data()), std::streamsize(before.size()));
-  Pick("lfields", kRank);
-  Pick("lcomp", int(Comparator::kLess));
-  TypeValue("3");
-  script.Click("bsave").ChooseFile(CriteriaPath()).Click("Replace").Click("bOK");
-  {
-    const test::ScopedFault full({.calls = {SystemCall::kWrite},
-                                  .error = kErrDiskFull,
-                                  .times = test::kForever,
-                                  .pathHolds = ".FND"});
-    RunSearchEditor(1, caller);
+  const std::pair<SystemCall, Error> failures[] = {{SystemCall::kWrite, kErrDiskFull},
+                                                   {SystemCall::kOpen, kErrIo}};
+  for (const auto& [call, error] : failures) {
+    SCOPED_TRACE(int(call));
+    caller = {};
+    Pick("lfields", kRank);
+    Pick("lcomp", int(Comparator::kLess));
+    TypeValue("3");
+    script.Click("bsave").ChooseFile(CriteriaPath()).Click("Replace").Click("bOK");
+    {
+      const test::ScopedFault fault(
+          {.calls = {call}, .error = error, .times = test::kForever, .pathHolds = ".FND"});
+      RunSearchEditor(1, caller);
+    }
+    ASSERT_EQ(user.errors.size(), 1);
+    EXPECT_EQ(user.errors[0].errorClass, ErrorClassIndex::kWriteCriteria);
+    EXPECT_THAT(user.ErrorCodes(), testing::ElementsAre(error));
+    std::ifstream kept(CriteriaPath(), std::ios::binary);
+    EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(kept), {}), before);
+    EXPECT_FALSE(fs::exists(CriteriaPath().string() + ".new"));
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{5}));
+    user.errors.clear();
   }
-  ASSERT_EQ(user.errors.size(), 1);
-  EXPECT_EQ(user.errors[0].errorClass, ErrorClassIndex::kWriteCriteria);
-  EXPECT_THAT(user.ErrorCodes(), testing::ElementsAre(kErrDiskFull));
-  std::ifstream kept(CriteriaPath(), std::ios::binary);
-  EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(kept), {}), before);
-  EXPECT_FALSE(fs::exists(CriteriaPath().string() + ".new"));
-  EXPECT_EQ(Selected(), (std::vector<int32_t>{5}));
 }
 
 // While the editor runs, the first menu keeps only what goes with it, the second and those from

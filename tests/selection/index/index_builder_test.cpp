@@ -342,6 +342,71 @@ PROCESS_TEST(IndexBuilding, AProcessAskedToStopDoesNotWaitForTheIndexingProcess)
   ExpectIndexesMatchRecords();
 }
 
+// A data file that gives back no records, from the first read or from one partway through, ends
+// the build with that error: it is told, the field has no index to use in the meantime, and the
+// next opening builds it whole. A search never relies on an index that misses records.
+PROCESS_TEST(IndexBuilding, AFailedReadOfTheRecordsEndsTheBuildAndTheIndexComesBackLater) {
+  constexpr int kRecords = 120;
+  for (const int failing : {1, 4}) {
+    Open();
+    for (int i = 0; i < kRecords; ++i) Add({{kId, FieldValue::Longint(1000 + i)}});
+    Reopen();
+    // As the opening finds an index whose build did not end: the field wants it, and it is queued.
+    ASSERT_EQ(DeleteIndexStorage(IndexOf(kId)), kNoErr);
+    Field(kId).indexNumber = kNoIndex;
+    Field(kId).Set(kFieldIndexMissing);
+    QueueIndexBuildsForField(*TableFields(kItems), kId);
+    PurgeCache(SIZE_MAX);
+    {
+      const ScopedFault unreadable(
+          {.calls = {SystemCall::kRead}, .first = failing, .times = kForever, .pathHolds = ".ZQD"});
+      EXPECT_EQ(WaitForIndexRequests(), kErrIo) << failing;
+      EXPECT_TRUE(unreadable.Fired()) << failing;
+    }
+    // The index that failed is the one named, and the one that the user may have built anew.
+    int indexAlerts = 0;
+    for (const Question& error : user.errors) {
+      if (error.errorClass != ErrorClassIndex::kIndexPage) continue;
+      ++indexAlerts;
+      EXPECT_EQ(error.code, kErrIo) << failing;
+      EXPECT_NE(error.Summary().find("[Items]Id"), std::string::npos) << error.Summary();
+    }
+    EXPECT_GT(indexAlerts, 0) << failing;
+    TakeErrors();
+    EXPECT_FALSE(HasUsableIndex(Field(kId))) << failing;
+    EXPECT_TRUE(Field(kId).Has(kFieldIndexed)) << failing;
+
+    Reopen();
+    ASSERT_TRUE(HasUsableIndex(Field(kId))) << failing;
+    EXPECT_EQ(RecordSet::AllOf(kItems).Count(), kRecords);
+    for (const int32_t record : {0, kRecords / 2, kRecords - 1}) {
+      EXPECT_EQ(FindRecordByIndexedValue(FieldValue::Longint(1000 + record), kId, kItems), record);
+    }
+    ExpectIndexesMatchRecords();
+  }
+}
+
+// Either way of building stops at a record that the file does not give back, and leaves the index
+// marked as not answering to its records.
+PROCESS_TEST(IndexBuilding, EitherBuildStopsAtARecordThatTheFileDoesNotGive) {
+  Open();
+  AddRandomRecords(40);
+  for (const auto build : {BuildIndexFromSortedKeys, RebuildIndex}) {
+    Reopen();
+    const KeyPath path{kItems, kName};
+    ASSERT_NO_FATAL_FAILURE(StartANewIndexOf(path));
+    PurgeCache(SIZE_MAX);
+    {
+      const ScopedFault unreadable(
+          {.calls = {SystemCall::kRead}, .times = kForever, .pathHolds = ".ZQD"});
+      EXPECT_EQ(build(path, IndexOf(kName)), kErrIo);
+    }
+    EXPECT_FALSE(TakeErrors().empty());
+    EXPECT_TRUE(DataFileInUse().file->indexes[IndexOf(kName)].incomplete);
+    EXPECT_FALSE(HasUsableIndex(Field(kName)));
+  }
+}
+
 // A record that cannot be loaded is left out of the index, and the build goes on with the rest.
 PROCESS_TEST(IndexBuilding, ARecordThatCannotBeLoadedIsLeftOut) {
   Open();

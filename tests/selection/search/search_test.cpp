@@ -18,7 +18,10 @@
 #include "storage/cache/record_cache.h"
 #include "storage/format/addresses.h"
 #include "storage/format/record_format.h"
+#include "storage/structure/structure.h"
+#include "storage/users/users.h"
 #include "support/hex.h"
+#include "support/scoped_fault.h"
 
 namespace zq::test {
 namespace {
@@ -211,6 +214,29 @@ PROCESS_TEST(Search, IndexesFindExactlyWhatReadingTheRecordsFinds) {
   }
   EXPECT_GT(telling, 100);
   CancelTransaction();
+}
+
+// A walk through an index stops at the limit: what is found are the records of the lowest keys
+// that meet the line, whatever their numbers, for a line that the bounds decide as for one that
+// each key is put to. A limit at or past the number that meet finds them all.
+PROCESS_TEST(Search, ALimitedWalkFindsTheRecordsOfTheLowestKeys) {
+  Open();
+  std::vector<int32_t> records;
+  for (const int id : {90, 80, 10, 70, 20, 5})
+    records.push_back(Add({{kId, F::Longint(id)}, {kAmount, F::Real(id + 0.5)}}));
+  const auto of = [&](std::vector<int> rows) {
+    std::vector<int32_t> numbers;
+    for (const int row : rows) numbers.push_back(records[size_t(row)]);
+    std::ranges::sort(numbers);
+    return numbers;
+  };
+  const CriteriaLine byId = {kNone, 0, kId, {}, kGreater, F::Longint(7)};
+  const CriteriaLine byAmount = {kNone, 0, kAmount, {}, kGreater, F::Real(7)};
+  for (const CriteriaLine& line : {byId, byAmount}) {
+    EXPECT_EQ(Found({line}, {.limit = 2}), of({2, 4})) << int(line.field);
+    EXPECT_EQ(Found({line}, {.limit = 5}), of({0, 1, 2, 3, 4})) << int(line.field);
+    EXPECT_EQ(Found({line}, {.limit = 6}), of({0, 1, 2, 3, 4})) << int(line.field);
+  }
 }
 
 // Pages that are not in the cache are read from the file, runs of them at once, and the keys on
@@ -423,6 +449,29 @@ PROCESS_TEST(Search, RecordsJudgedOnDiskGiveWhatLoadingThemGives) {
   gCurrentProcess->errorMethodInstalled = false;
 }
 
+// A record too long for the bytes that are read ahead at once, on the other threads or on this
+// one, is loaded to be judged, and found as loading every record finds it.
+PROCESS_TEST(Search, ARecordLongerThanWhatIsReadAheadIsLoaded) {
+  Open();
+  AddRandomRecords(40);
+  std::vector<int32_t> longOnes;
+  for (const size_t length : {size_t{40} << 10, size_t{300} << 10}) {
+    longOnes.push_back(RandomLiveRecord());
+    Change(longOnes.back(), {{kRank, F::Integer(-7)}, {kNotes, F::Text(std::string(length, 'n'))}});
+  }
+  ASSERT_EQ(FlushCache(), kNoErr);
+  for (const Comparator comparator : {kEqual, kLessOrEqual}) {
+    const std::vector<CriteriaLine> lines = {{kNone, 0, kRank, {}, comparator, F::Integer(-7)}};
+    UncacheTableRecords(kItems);
+    const Outcome read = WithoutIndexes([&] { return SearchItems(lines, {}, user); });
+    StartTransaction();
+    const Outcome loaded = WithoutIndexes([&] { return SearchItems(lines, {}, user); });
+    CancelTransaction();
+    EXPECT_EQ(read, loaded);
+    for (const int32_t record : longOnes) EXPECT_EQ(std::ranges::count(read.selected, record), 1);
+  }
+}
+
 // A line on a field of each type, with each comparator and values at the edges of the type, judges
 // the records on disk as loading them judges them.
 PROCESS_TEST(Search, EachTypeAndComparatorJudgesRecordsOnDiskAsLoadingThem) {
@@ -497,6 +546,40 @@ PROCESS_TEST(Search, ATextSettingChangedDuringAScanJudgesAsLoadingEachRecord) {
   EXPECT_GT(telling, 5);
 }
 
+// A selection in its paging file that cannot be read back is told, and what needs all of it does
+// not take a part for the whole: no set is made of it, and a search in it finds nothing.
+PROCESS_TEST(Search, ASelectionThatCannotBeReadBackIsSearchedInForNothing) {
+  Open();
+  AddRandomRecords(3);
+  ReplaceSelection(kItems, RecordList(std::vector{2, 0, 1}));
+  ASSERT_EQ(PageOutSelection(kItems), kNoErr);
+  {
+    const ScopedFault unreadable(
+        {.calls = {SystemCall::kRead}, .times = kForever, .pathHolds = ".sel"});
+    EXPECT_EQ(CreateSetFromSelection("made", kItems, 0), kErrIo);
+    EXPECT_FALSE(ExecuteSearch(kItems, {{kNone, 0, kRank, {}, kNotEqual, F::Integer(-1)}},
+                               {.inSelection = true}));
+    EXPECT_TRUE(unreadable.Fired());
+  }
+  EXPECT_EQ(FindSet("made"), nullptr);
+  EXPECT_EQ(Selected(), std::vector<int32_t>());
+  EXPECT_EQ(TakeErrors(), (std::vector{kErrIo, kErrIo}));
+}
+
+// One who may not read the table finds through its indexes only what reading its records finds,
+// and is told the same.
+PROCESS_TEST(Search, OneWhoMayNotReadTheTableFindsThroughAnIndexWhatReadingFinds) {
+  Open();
+  AddRandomRecords(20);
+  ASSERT_EQ(FlushCache(), kNoErr);
+  const ScopedValue everyone(gAllAccess, false);
+  const ScopedValue readers(gTableAccess.tables[kItems].readGroup, int16_t{7});
+  const std::vector<CriteriaLine> lines = {{kNone, 0, kRank, {}, kNotEqual, F::Integer(-1)}};
+  const Outcome read = WithoutIndexes([&] { return SearchItems(lines, {}, user); });
+  EXPECT_EQ(SearchItems(lines, {}, user), read);
+  EXPECT_TRUE(read.selected.empty());
+}
+
 PROCESS_TEST(Search, OtherDestinationsLeaveTheSelectionAlone) {
   Open();
   for (int i = 0; i < 4; ++i) Add({{kId, F::Longint(i)}});
@@ -522,6 +605,21 @@ PROCESS_TEST(Search, ADamagedIndexFailsTheSearch) {
   EXPECT_FALSE(ExecuteSearch(kItems, {{kNone, 0, kId, {}, kEqual, F::Longint(2)}}));
   EXPECT_EQ(gCurrentProcess->okValue, 0);
   EXPECT_EQ(SelectionCount(kItems), 0);
+  EXPECT_EQ(TakeErrors(), std::vector{kErrDamagedIndexPage});
+}
+
+// A line on the records that relate to the one judged finds them through the index of the relating
+// field: a damaged page of that index fails the search too.
+PROCESS_TEST(Search, ADamagedIndexOfTheRelatingFieldFailsTheSearch) {
+  Open();
+  const int32_t owner = Add({{kId, F::Longint(1)}}, kOwners);
+  Add({{kName, F::Alpha("kept")}, {kOwner, F::Longint(1)}});
+  Reopen();
+  const BlockAddress page = DataFileInUse().file->IndexPageAddress(IndexOf(kOwner), 0)->address;
+  ASSERT_EQ(DataFileInUse().file->WriteAtRecordAddress(page, Hex("0c00 4100")), kNoErr);
+  SelectSingleRecord(kOwners, owner);
+  EXPECT_FALSE(ExecuteSearch(kOwners, {{kNone, kItems, kName, {}, kEqual, F::Alpha("kept")}}));
+  EXPECT_EQ(SelectionCount(kOwners), 0);
   EXPECT_EQ(TakeErrors(), std::vector{kErrDamagedIndexPage});
 }
 
