@@ -141,6 +141,20 @@ TEST_F(StructureForms, ADocumentNamesItsObjectsAndTurnsTheOlderLayoutIntoChunks)
   EXPECT_EQ(FindVariableObject(*form, "aId")->name, "Variable2");
 }
 
+// Only the objects without a name are given one: a name that the form has stays.
+TEST_F(StructureForms, ADocumentKeepsTheNamesThatItsObjectsHave) {
+  Add(kFormResourceType, kFormId, FlatSampleForm());
+  FormDocument named = NewFormDocument();
+  ASSERT_EQ(ReadFormDocument(named, kFormId), kNoErr);
+  named.form.pages[1].front().record->name = "Frame";
+  Add(kFormResourceType, kFormId + 1, *WriteFormDocument(named));
+  FormDocument document = NewFormDocument();
+  ASSERT_EQ(ReadFormDocument(document, kFormId + 1), kNoErr);
+  const auto form = *ReadChunkedForm(*WriteFormDocument(document));
+  EXPECT_EQ(form->AllObjects().front()->name, "Frame");
+  EXPECT_EQ(FindVariableObject(*form, "aId")->name, "Variable2");
+}
+
 // A chunked form of page 0 alone is read with page 0 current, so that objects go where it has
 // room for them.
 TEST_F(StructureForms, AFormOfPageZeroAloneHasThatPageCurrent) {
@@ -199,10 +213,12 @@ TEST_F(StructureForms, ADocumentDropsFieldsThatAreGoneAndRefusesDamage) {
   Add(kFormResourceType, kFormId + 1, ByteSpan(FlatSampleForm()).first(100));
   EXPECT_NE(ReadFormDocument(document, kFormId + 1), kNoErr);
   EXPECT_TRUE(GetDocumentPageObjects(document, 1)->empty());
+  const auto warned =
+      ElementsAre(GetIndexedString({803, 69}).ToString(), GetIndexedString({91, 14}).ToString());
+  EXPECT_THAT(user.alerts, warned);
   Add(kFormResourceType, kFormId + 2, Hex("0c 0c 00 00"));
   EXPECT_EQ(ReadFormDocument(document, kFormId + 2), kErrUnknownFormVersion);
-  EXPECT_THAT(user.alerts, ElementsAre(GetIndexedString({803, 69}).ToString(),
-                                       GetIndexedString({91, 14}).ToString()));
+  EXPECT_THAT(user.alerts, warned);
 
   user.alerts.clear();
   document.warns = false;
@@ -391,7 +407,13 @@ TEST(FormDocument, TakenNamesAreNumberedWithinTheirLength) {
     MakeNameUnique(name, object, document.form);
     EXPECT_EQ(object.record->name, expected);
   }
-  EXPECT_EQ(AppendNameNumber("Box(12)", 3), "Box(3)");
+  // Only a number in brackets is replaced; empty brackets are part of the name.
+  for (const auto& [name, numbered] : {std::pair{"Box(12)", "Box(3)"},
+                                       {"Box(1)", "Box(3)"},
+                                       {"Box()", "Box()(3)"},
+                                       {"Box(1a)", "Box(1a)(3)"}}) {
+    EXPECT_EQ(AppendNameNumber(name, 3), numbered) << name;
+  }
 }
 
 TEST(FormDocument, ScalingTruncatesAndLeavesPicturesTheirSize) {
