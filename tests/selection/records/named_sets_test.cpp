@@ -113,6 +113,22 @@ PROCESS_TEST(NamedSets, AMovedSelectionComesBackOnceEvenFromItsFile) {
   EXPECT_EQ(TakeErrors(), std::vector{kErrIo});
 }
 
+// A named selection comes back with the record at its kept position current, record 0 as well as
+// any other.
+PROCESS_TEST(NamedSets, TheRecordAtTheKeptPositionComesBackCurrent) {
+  Open();
+  AddRandomRecords(3);
+  for (const int32_t position : {1, 2}) {
+    ReplaceSelection(kItems, RecordList(std::vector{2, 0, 1}));
+    CurrentSelection(kItems).position = position;
+    ASSERT_TRUE(CopyMemorySelectionToNamedSelection("kept", kItems));
+    SelectSingleRecord(kItems, 2);
+    ASSERT_EQ(UseNamedSelection("kept"), kItems);
+    EXPECT_EQ(TableState(kItems).currentRecordNumber, position - 1) << position;
+    EXPECT_TRUE(TableState(kItems).recordLoaded) << position;
+  }
+}
+
 // A paged selection whose file cannot be renamed is not moved: that is told, and the table keeps
 // its selection.
 PROCESS_TEST(NamedSets, APagedSelectionThatCannotBeRenamedStays) {
