@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/memory/byte_writer.h"
+#include "storage/format/data_file_format.h"
+#include "storage/storage_errors.h"
 #include "support/hex.h"
 
 namespace zq {
@@ -181,6 +183,29 @@ TEST(IndexPage, KnowsAStoredPageThatEncodingGivesBackUnchanged) {
   ASSERT_TRUE(padded);
   EXPECT_EQ(padded->Encode(kNativeOrder),
             page("1800 0200", leaf, bc + "00" + de + "00" + "00000000 0c000000"));
+}
+
+// A stored page is as long as its sizes say, up to the most that a page takes: a page of the most
+// entries and the longest stored size is read, and one more entry or one more byte is damage.
+TEST(IndexPage, AStoredPageOfTheMostEntriesAndSizeIsReadAndOneMoreIsDamage) {
+  constexpr int32_t kLongest = kMaxStoredIndexPageSize - kIndexPageHeaderSize -
+                               IndexPageSizes::kOffsetSize * kMaxIndexEntries;
+  const struct {
+    int32_t keyDataLength;
+    int keyCount;
+    bool read;
+  } cases[] = {{kLongest, kMaxIndexEntries, true},
+               {kLongest + 1, kMaxIndexEntries, false},
+               {kLongest - IndexPageSizes::kOffsetSize, kMaxIndexEntries + 1, false}};
+  for (const ByteOrder order : {ByteOrder::kBig, ByteOrder::kLittle}) {
+    for (const auto& [length, count, read] : cases) {
+      ByteWriter out(order);
+      IndexPageSizes{length, count}.Encode(out);
+      const Result<int32_t> size = IndexPage::StoredSizeOf(out.View(), order);
+      EXPECT_EQ(size.Ok(), read) << length << " " << count;
+      EXPECT_EQ(size.ValueOr(0), read ? kMaxStoredIndexPageSize : 0);
+    }
+  }
 }
 
 }  // namespace
