@@ -453,10 +453,14 @@ TEST(FormArea, AMovedAreaKeepsItsDocumentPosition) {
   ChartArea& area = *scene.area;
   const DocPoint position = area.settings.position;
   const Rect view = area.viewRect;
+  ASSERT_TRUE(area.hScrollBar && area.vScrollBar);
+  const Rect hBar = area.hScrollBar->rect, vBar = area.vScrollBar->rect;
   scene.Send({kChartIdle, 0}, kAreaRect.Moved(20, 5));
   EXPECT_EQ(area.viewRect, view.Moved(20, 5));
   EXPECT_EQ(area.settings.origin, (Point{view.left + 20, view.top + 5}));
   EXPECT_EQ(area.settings.position, position);
+  EXPECT_EQ(area.hScrollBar->rect, hBar.Moved(20, 5)) << "the area's own bars go with it";
+  EXPECT_EQ(area.vScrollBar->rect, vBar.Moved(20, 5));
   scene.Send({kChartIdle, 0}, Rect{15, 30, 315, 450});
   EXPECT_EQ(area.contentRect.bottom, 314) << "a new size lays the area out again";
 }

@@ -546,5 +546,33 @@ TEST_F(ColumnChartFixture, OnlyTheTopBarOfADeepStackHasAnEndFace) {
   OffsetChart(area, -offset.h, -offset.v, chart);
 }
 
+// Lying stacked bars with depth, drawn from the first series on: only the leftmost bar of each
+// stack gets a side face, so the bar drawn after it does not paint over its front face.
+TEST_F(ColumnChartFixture, OnlyTheLeftBarOfADeepLyingStackHasASideFace) {
+  SetChartOptions(area, {1, 1, 100, 25}, chart);
+  constexpr Point kShadow{8, 8};
+  ASSERT_EQ(SetChartShadow(area, int16_t(kShadow.h), int16_t(kShadow.v), chart), 0);
+  SetChartFrame(area, {0, 0, 240, 400}, chart);
+  int32_t result = 0;
+  const TestCanvas canvas(420, 260);
+  const Point offset = Point{10, 10} - chart.bounds.TopLeft();
+  OffsetChart(area, offset.h, offset.v, chart);
+  ASSERT_EQ(DispatchChartMessage(area, kChartDraw, int32_t(0), result, chart), 0);
+  SaveScreenshot(canvas.portBits, "chart_column_deep_lying_stacked");
+  const auto colour = [&](int32_t series) {
+    return PackedRgbToRgbColor(chart.legend.entries[size_t(series)].fill.colour).ToPixel();
+  };
+  for (int32_t c = 0; c < 3; ++c) {
+    const Rect left = chart.barRects[size_t(2 * c)], right = chart.barRects[size_t(2 * c + 1)];
+    ASSERT_EQ(right.left, left.right) << "stacked, category " << c;
+    const int middle = left.Centre().v;
+    EXPECT_EQ(canvas.At(left.right + kShadow.h / 2, middle + kShadow.v), colour(0))
+        << "the left bar's front face, category " << c;
+    EXPECT_EQ(canvas.At(left.left + kShadow.h / 2, middle + kShadow.v / 2), colour(0))
+        << "the left bar's own side face, category " << c;
+  }
+  OffsetChart(area, -offset.h, -offset.v, chart);
+}
+
 }  // namespace
 }  // namespace zq

@@ -684,6 +684,15 @@ TEST_F(Kinds3D, LabelsKeepClearOfEachOtherAndTipsAnswer) {
   EXPECT_GT(part.labels[kAxis3DSeries].rect.left, part.labels[kAxis3DCategory].rect.right)
       << "the series labels begin right of the category labels";
 
+  // Each series label begins 5 pixels right of its point on the box's right edge.
+  ChartRecord named = Chart3D(kChart3DColumn, {{10, 20}, {30, 40}});
+  named.seriesNames = test::Texts({"Northern", "Southern"});
+  Ready(named);
+  const Chart3DPart& namedPart = std::get<Chart3DPart>(named.part);
+  const Point frontRight = CornerOnScreen(LoadProjection(namedPart), kBottomRightFront);
+  ASSERT_FALSE(namedPart.labels[kAxis3DSeries].rect.IsEmpty());
+  EXPECT_GE(namedPart.labels[kAxis3DSeries].rect.left, frontRight.h + 5);
+
   // Value tips: the category, the series name and the value, with their separators.
   ChartRecord chart = Chart3D(kChart3DColumn, {{10, 20}, {30, 40}});
   Ready(chart);

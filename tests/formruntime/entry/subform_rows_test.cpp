@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "formruntime/entry/entry_process.h"
+#include "formruntime/entry/records/record_sync.h"
 #include "formruntime/entry/records/subrecord_path.h"
 #include "formruntime/entry/table_form_fixture.h"
 #include "foundation/settings/cust_settings.h"
@@ -509,6 +510,35 @@ PROCESS_TEST(OpenedPetsTest, ANewPetOpenedBelowTheRowsJoinsTheSelectionWhenAccep
   EXPECT_EQ(TableRecordCount(kPets), 3);
   EXPECT_EQ(ValueOf(kPets, 2, 1), FieldValue::Alpha("Rex"));
   EXPECT_EQ(ValueOf(kPets, 2, 2), FieldValue::Longint(7)) << "the person's number";
+  ExpectCleanDataFile();
+}
+
+class OpenedUniquePetsTest : public SubformRowsTest {
+ public:
+  OpenedUniquePetsTest() {
+    peopleForm_ = 20124;
+    petNameFlags_ = kFieldIndexed | kFieldUnique;
+  }
+};
+
+// The first pet is given the second one's name, which its field refuses: a double click on the
+// second pet then opens no row, and the first stays the current one.
+PROCESS_TEST(OpenedUniquePetsTest, ADoubleClickWhileTheFieldRefusesToBeLeftOpensNoRow) {
+  const ScopedValue cancel(gCust.cancelKey, CustKey{kEscapeKey, 0});
+  bool opened = true, inFirstRow = false;
+  script.ClickAt(Row("pets", 0)).Key(kBackspaceKey).Type("1");
+  script.WaitTicks(TbxGetDblTime() + 1).DoubleClickAt(Row("pets", 1)).WaitTicks(10).Do([&] {
+    const EntryState& front = *GetWindowEntryState(TbxFrontWindow());
+    opened = front.tableNumber == kPets;
+    inFirstRow = !opened && front.currentSubform == front.subformAreas.at(0).object &&
+                 CurrentSubformRow(front, front.subformAreas.at(0)) == 0;
+  });
+  script.Key(kEscapeKey);
+  EXPECT_FALSE(Enter(kPeople));
+  EXPECT_THAT(user.alerts, testing::Contains(testing::HasSubstr("unique")));
+  EXPECT_FALSE(opened);
+  EXPECT_TRUE(inFirstRow);
+  EXPECT_EQ(ValueOf(kPets, 0, 1), FieldValue::Alpha("Pet 0"));
   ExpectCleanDataFile();
 }
 

@@ -73,6 +73,28 @@ TEST_F(StructureForms, ASavedFormLoadsAgainAfterReopening) {
   EXPECT_EQ(Describe(**loaded), Describe(*form));
 }
 
+// A form saved again under its number replaces itself; one without a number, or with one that is
+// not there, gets a new number.
+TEST_F(StructureForms, AFormSavedAgainKeepsItsNumber) {
+  const auto form = *ReadFlatForm(FlatSampleForm());
+  int16_t id = 0;
+  ASSERT_EQ(SaveForm(*form, id), kNoErr);
+  const int16_t first = id;
+  EXPECT_NE(first, 0);
+  form->AllObjects().front()->rect = {1, 2, 30, 40};
+  ASSERT_EQ(SaveForm(*form, id), kNoErr);
+  EXPECT_EQ(id, first);
+  EXPECT_EQ(CountResourcesOfType(kFormResourceType), 1);
+  Reopen();
+  const auto loaded = LoadForm(first);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(Describe(**loaded), Describe(*form));
+  int16_t gone = first + 1;
+  ASSERT_EQ(SaveForm(*form, gone), kNoErr);
+  EXPECT_NE(gone, first);
+  EXPECT_EQ(CountResourcesOfType(kFormResourceType), 2);
+}
+
 // On a full disk a form is not saved: the error is the layer's, and the file stays as it was.
 TEST_F(StructureForms, AFormThatCannotBeSavedLeavesTheFileAsItWas) {
   const auto form = *ReadFlatForm(FlatSampleForm());
