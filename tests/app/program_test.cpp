@@ -550,7 +550,7 @@ TEST_F(ProgramTest, ADataFileThatWasNeverOpenedFindsItsNamesake) {
 TEST_F(ProgramTest, TheAboutBoxGivesTheVersionAndListsTheTables) {
   const auto structure = MakeSample("Shop");
   Choose(kAboutCommand);
-  script.WaitForWindow("About the ZQ Maintenance Tool").Screenshot("about").Do([] {
+  script.WaitForWindow("About the ZQ Maintenance Tool").Screenshot("about").Do([this] {
     DialogRecord& about = *GetWindowDialog(TbxFrontWindow());
     EXPECT_EQ(GetDialogText(about, "version").ToString(),
               "Version " + std::string(kProgramVersion));
@@ -558,6 +558,21 @@ TEST_F(ProgramTest, TheAboutBoxGivesTheVersionAndListsTheTables) {
     ASSERT_TRUE(list && list->RowCount() == 3);
     EXPECT_EQ(list->ItemAt(kCustomers)->text, "Customers");
     EXPECT_EQ(list->ItemAt(kCustomers)->id, kLiveCustomers);
+
+    // A row ends, before the scroll bar, in four small icons: one for each access right. This
+    // user has every right, and each has an icon of its own. The first row is selected: the
+    // second is looked at.
+    const Rect rows = *FindFormObjectRect(TbxFrontWindow(), "List1");
+    const int top = rows.top + 1 + list->minRowHeight;  // inside the frame
+    std::vector<std::vector<Pixel>> icons(4);
+    for (int right = 0; right < 4; ++right) {
+      const int left = rows.right - kScrollBarWidth - (4 - right) * 16;
+      for (int v = top; v < top + 16; ++v) {
+        for (int h = left; h < left + 16; ++h) icons[right].push_back(script.PixelAt({h, v}));
+      }
+      EXPECT_NE(std::ranges::count(icons[right], kBlackPixel), 0) << right;
+      for (int other = 0; other < right; ++other) EXPECT_NE(icons[right], icons[other]) << right;
+    }
   });
   script.Key(kReturnKey);
   Choose(kQuitCommand);

@@ -39,7 +39,7 @@ void PutUnconverted(const std::filesystem::path& path, const std::vector<StoredR
   ASSERT_EQ(file->Close(), kNoErr);
 }
 
-// Two users, who have logged in 258 times, and a group of both.
+// Two users, who have logged in 258 times, and a group of both with room for one more.
 Bytes BigEndianUsers() {
   ByteWriter out(ByteOrder::kBig);
   out.Append(Hex("a0a0 0002 0001"));
@@ -52,9 +52,9 @@ Bytes BigEndianUsers() {
     out.U16(258);
     out.PadTo(start + 112);
   }
-  out.I16(2);
+  out.I16(3);  // room for three members, of which two are in use
   out.PTextField("Staff", 32);
-  out.Append(Hex("0002 0001 0001 0002"));
+  out.Append(Hex("0002 0001 0001 0002 0005"));
   Bytes users = out.Finish();
   XorWithKeyString(users, UsersResourceKey());
   return users;

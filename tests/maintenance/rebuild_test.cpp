@@ -12,6 +12,8 @@
 #include "storage/open/open_data_file.h"
 #include "storage/open/open_database.h"
 #include "storage/open/segment_plan.h"
+#include "storage/records/record_load.h"
+#include "storage/records/table_descriptor.h"
 #include "storage/storage_texts.h"
 
 namespace zq {
@@ -108,6 +110,17 @@ PROCESS_TEST(RebuildTest, TheOldFileTakesAtMostSixteenMarksOrElseKeepsItsName) {
     }
     CloseAndEmptyFolder();
   }
+}
+
+// A record that the user's process had current belongs to the file set aside: the rebuild leaves
+// the process without one, so that no save writes the old file's record into the new one.
+PROCESS_TEST(RebuildTest, LeavesNoCurrentRecordOfTheOldFile) {
+  OpenSample(20);
+  ASSERT_EQ(LoadCurrentRecord(3, kOrders), kNoErr);
+  ASSERT_TRUE(TableState(kOrders).recordLoaded);
+  ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);
+  EXPECT_FALSE(TableState(kOrders).recordLoaded);
+  EXPECT_FALSE(TableState(kOrders).currentRecordBuffer);
 }
 
 PROCESS_TEST(RebuildTest, NeedsNoHeader) {

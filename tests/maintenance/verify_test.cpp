@@ -183,6 +183,27 @@ PROCESS_TEST(VerifyTest, DamagedItemsAreLoggedAndRepairDropsExactlyThose) {
   }
 }
 
+// A repair builds again the indexes of the tables that lose records, and those whose pages were
+// found damaged; the indexes of every other table stay as they were.
+PROCESS_TEST(VerifyTest, ARepairBuildsAgainOnlyTheIndexesConcerned) {
+  OpenSample(30);
+  SpoilData(kOrders, 9);
+  Overwrite(FirstIndexPage(), 2, Hex("00 00"));
+  user.progressTitles.clear();
+  EXPECT_THAT(Verify(VerifyMode::kRepair).logged, HasSubstr(": 1 damaged record was removed"));
+  std::vector<std::string> built;
+  for (const std::string& title : user.progressTitles) {
+    if (title.starts_with("Writing the index on ")) built.push_back(title);
+  }
+  EXPECT_THAT(built, testing::UnorderedElementsAre("Writing the index on ID in Orders",
+                                                   "Writing the index on Customer in Orders",
+                                                   "Writing the index on Date in Orders",
+                                                   "Writing the index on ID in Customers"));
+  Reopen();
+  ExpectClean();
+  EXPECT_EQ(FindByIndex(kOrders, 10), kNoRecord);
+}
+
 // A record of the older layout carries no checksum: its prefix and its field table are held to
 // their bounds instead, and a record outside them is damaged. A record of Numbers is the prefix,
 // two longint entries and their 8 bytes: 24 bytes.
@@ -597,7 +618,8 @@ PROCESS_TEST(VerifyTest, AStopOrAFailureIsNeverCalledClean) {
 }
 
 // A repair whose writes fail is told as a failure, in the main window and in the log, and never as
-// the damaged records removed; once the disk has room, the file repairs as before.
+// the damaged records removed. It drops nothing that a later write could take to the disk unsaid:
+// once the disk has room, the next repair finds the record and removes it.
 PROCESS_TEST(VerifyTest, ARepairWhoseWritesFailIsToldAsAFailure) {
   OpenSample(30);
   SpoilData(kOrders, 9);

@@ -43,6 +43,15 @@ PROCESS_TEST(InternalRoutines, CompareAndCombineTextsAndDates) {
       {2056, {V::Text("ab"), V::Real(3)}, {}, V::Text("ababab")},
       {2056, {V::String("ab"), V::Real(7)}, V::String("", 10), V::String("ababababab", 10)},
       {2060, {V::Real(2), V::Real(3), OperatorArgument{OperatorCode::kTimes}}, {}, V::Real(6)},
+      // The last operator code is applied; one past it leaves the cell as it was.
+      {2060,
+       {V::Longint(7), V::Longint(1), OperatorArgument{OperatorCode::kTestBit}},
+       {},
+       V::Boolean(true)},
+      {2060,
+       {V::Longint(7), V::Longint(1), OperatorArgument{OperatorCode(kOperatorCount)}},
+       V::Real(5),
+       V::Real(5)},
   };
   for (const Case& c : cases) {
     const V result = Call(c.number, c.arguments, c.result);

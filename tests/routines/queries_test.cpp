@@ -182,6 +182,20 @@ PROCESS_TEST(Queries, AFormulaSavesWhatItChangesAndListsWhatIsHeld) {
   ExpectVerifiesClean();
 }
 
+// A record that the running transaction has deleted is passed over by a formula run on a selection
+// that still lists it: the formula does not run on it, and it is not listed as held.
+PROCESS_TEST(Queries, AFormulaPassesOverARecordThatTheTransactionDeleted) {
+  OpenItems(4);
+  RunText("Start a transaction\nGo to a record by its number(2)\nDelete the current record");
+  ReplaceSelection(kItems, RecordList(std::vector{0, 1, 2, 3}));
+  RunText(
+      "seen:=0\nRun a formula on the selection(seen:=seen+1)\n"
+      "Select the records of a set(\"LockedSet\")\nCancel the transaction");
+  EXPECT_EQ(Real("seen"), 3);
+  EXPECT_EQ(Selected(kItems), std::vector<int32_t>());
+  ExpectVerifiesClean();
+}
+
 // The records that a transaction makes are there for a formula run on the selection inside it, the
 // first of them too.
 PROCESS_TEST(Queries, AFormulaReachesTheRecordsThatATransactionMade) {

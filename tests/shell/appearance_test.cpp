@@ -4,11 +4,13 @@
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/icon.h"
 #include "platform/system/scoped.h"
+#include "platform/ui/frame.h"
 #include "platform/ui/look_colours.h"
 #include "shell/appearance/appearance.h"
 #include "shell/appearance/clipped_drawing.h"
 #include "shell/appearance/icon_drawing.h"
 #include "shell/appearance/long_menus.h"
+#include "shell/appearance/window_geometry.h"
 #include "support/screenshot.h"
 #include "support/scripted_user.h"
 #include "support/tool_resources.h"
@@ -97,6 +99,30 @@ TEST(Appearance, PortColoursArePutBackAndThePenMadeNormal) {
   EXPECT_EQ(port.backPattern, kWhitePattern);
   EXPECT_EQ(port.colours.fore, kBlackRGB);
   EXPECT_EQ(port.colours.back, kWhiteRGB);
+}
+
+// The strip from 15 to 5 pixels above the content, 10 pixels in from each side, must meet the
+// frame: each edge of it one pixel inside the frame, then on the frame's edge.
+TEST(Appearance, ATitleStripCountsWhenItMeetsTheFrame) {
+  const test::ScriptedUser user;
+  const Rect frame = GetFrameClientRect();
+  const auto content = [&](int top, int left, int right) {
+    return Rect{top, left, top + 100, right};
+  };
+  const int middle = frame.left + 200;
+  const std::pair<Rect, bool> cases[] = {
+      {content(frame.top + 6, middle, middle + 100), true},
+      {content(frame.top + 5, middle, middle + 100), false},
+      {content(frame.bottom + 14, middle, middle + 100), true},
+      {content(frame.bottom + 15, middle, middle + 100), false},
+      {content(frame.top + 50, frame.right - 11, frame.right + 100), true},
+      {content(frame.top + 50, frame.right - 10, frame.right + 100), false},
+      {content(frame.top + 50, frame.left - 100, frame.left + 11), true},
+      {content(frame.top + 50, frame.left - 100, frame.left + 10), false},
+  };
+  for (const auto& [rect, meets] : cases) {
+    EXPECT_EQ(TitleStripInFrame(rect), meets) << rect.top << "," << rect.left << "," << rect.right;
+  }
 }
 
 }  // namespace

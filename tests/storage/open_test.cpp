@@ -7,6 +7,7 @@
 #include "platform/files/paths.h"
 #include "selection/sort/reorder.h"
 #include "shell/process/run_state.h"
+#include "shell/process/scheduler.h"
 #include "shell/settings/memory_settings.h"
 #include "storage/access/data_access.h"
 #include "storage/access/database_in_use.h"
@@ -293,6 +294,23 @@ PROCESS_TEST(Opening, GroupsNestedAsDeepAsTheFileAllowsAreWorkedOutOnce) {
   }
   EXPECT_EQ(members, kDepth);
   EXPECT_EQ(others, 0);
+}
+
+// A group that a walk met on its way to the user, and could not settle then, is walked again for
+// a group that holds it: the first holds the third and the user, the second only the third, and
+// the third the first.
+PROCESS_TEST(Opening, AGroupLeftUnsettledByOneWalkIsWalkedAgainByTheNext) {
+  Make({.password = "sesame"});
+  questions.logins = {{"Administrator", "sesame"}};
+  ASSERT_EQ(Open(), kNoErr);
+  const auto group = [](int k) { return int16_t(kGroupIdBase + k); };
+  gUserGroups.Add({"First", 0, {group(3), int16_t(gCurrentUserId)}});
+  gUserGroups.Add({"Second", 0, {group(3)}});
+  gUserGroups.Add({"Third", 0, {group(1)}});
+  ASSERT_EQ(SaveUsersAndGroups(), kNoErr);
+  gHandedOverLogin = Login{"Administrator", "sesame"};
+  Reopen();
+  for (int k = 1; k <= 3; ++k) EXPECT_TRUE(UserInGroup(k)) << k;
 }
 
 PROCESS_TEST(Opening, AMissingSegmentIsAskedForUntilItIsFoundOrSkippedKnowingWhatIsLost) {
@@ -748,6 +766,14 @@ PROCESS_TEST(Opening, OlderMenusAreConvertedAndSettingsRead) {
   EXPECT_EQ(StructureInUse().structureTimeout, 77);
   Bytes tooSmall(3);
   EXPECT_EQ(GetStructureResource("tim!"_cc, -1, tooSmall), kErrSettingTooLarge);
+  // Without the memory to hold it a setting is refused, and the stored one stays.
+  {
+    const test::ScopedFault noMemory(
+        {.calls = {SystemCall::kAllocate}, .error = kErrMemoryFull, .times = test::kForever});
+    EXPECT_EQ(PutStructureLong("tim!"_cc, -1, 78), kErrMemoryFull);
+  }
+  Reopen();
+  EXPECT_EQ(StructureInUse().structureTimeout, 77);
 }
 
 // The private zone is as large as the structure's setting asks, in whole steps of 2 KB, and no
@@ -764,6 +790,55 @@ PROCESS_TEST(Opening, ThePrivateZoneIsTheSizeThatTheStructureAsks) {
     ASSERT_EQ(PutStructureLong("mem!"_cc, -2, c.asked), kNoErr);
     Reopen();
     EXPECT_EQ(GetZoneSize(), c.zone) << c.asked;
+  }
+}
+
+// The scheduler's timing is the structure's 'schd' 4: the ticks between turns, then the longest
+// and the shortest turn in units of 256. A structure without one is given the usual timing.
+PROCESS_TEST(Opening, TheSchedulersTimingIsTheStructuresOrTheUsualOneStored) {
+  Make({.order = ByteOrder::kBig});
+  const auto timing = [] {
+    const SchedulerTiming& now = Scheduler().timing;
+    return std::array{now.ticksBetween, now.maxTime, now.minTime};
+  };
+  const auto stored = [&](const char* words) {
+    Bytes resource = Hex(words);
+    resource.resize(26);
+    const Bytes file = ReadWholeFile(StructurePath());
+    return !std::ranges::search(file, resource).empty();
+  };
+  EditStructure([] { IgnoreError(RemoveResourceCore("schd"_cc, 4)); });
+  ASSERT_EQ(Open(), kNoErr);
+  EXPECT_EQ(timing(), (std::array{1, 0x800, 0}));
+  Close();
+  EXPECT_TRUE(stored("0001 0008 0000"));
+
+  PatchResource("schd"_cc, 4, 0, Hex("0300 1200 0200"));
+  EXPECT_TRUE(stored("0003 0012 0002"));
+  ASSERT_EQ(Open(), kNoErr);
+  EXPECT_EQ(timing(), (std::array{3, 0x1200, 0x200}));
+}
+
+// The list of menu bars is read as far as its count says, and no further than its bytes go.
+PROCESS_TEST(Opening, TheMenuBarListEndsAtItsCountOrItsLastWord) {
+  Make();
+  const struct {
+    const char* list;
+    std::vector<ResourceId> bars;
+  } cases[] = {{"0200 0900 ffff", {9, -1}},
+               {"0100 0900 0a00", {9}},
+               {"0300 0900 0a00", {9, 10}},
+               {"0000 0900", {}}};
+  for (const auto& c : cases) {
+    EditStructure([&] {
+      ASSERT_EQ(RemoveResourceCore("LIBA"_cc, 0), kNoErr);
+      ASSERT_EQ(AddToStructure("LIBA"_cc, 0, Hex(c.list)), kNoErr);
+    });
+    ASSERT_EQ(Open(), kNoErr) << c.list;
+    std::vector<ResourceId> bars;
+    for (const MenuBarEntry& entry : StructureInUse().menuBars) bars.push_back(entry.id);
+    EXPECT_EQ(bars, c.bars) << c.list;
+    Close();
   }
 }
 

@@ -507,6 +507,35 @@ PROCESS_TEST(Records, ACascadeIsAllOrNothing) {
   EXPECT_EQ(GetRecordAddress(0, 1).address, ~kEndOfFreeChain);
 }
 
+// What depends on an index that fails does not go on as if it had answered: a save whose unique
+// value cannot be checked is refused, a cascade whose related records cannot be looked for
+// deletes nothing, and an index that a key could not be stored in is marked for rebuilding.
+PROCESS_TEST(Records, AnIndexThatFailsStopsWhatDependsOnIt) {
+  OpenSample({Notes(2), ChildOf(1)}, {.structureOptions = kStructureCascadesDeletes});
+  {
+    const ScopedValue unreadable(
+        gRecordUpkeep.findRecordByKey,
+        +[](int, const FieldValue&, int32_t) -> Result<int32_t> { return kErrIo; });
+    EXPECT_EQ(AddRecord(1, {FieldValue::Longint(5)}), kNewRecord);
+  }
+  EXPECT_THAT(LiveCounts(), ElementsAre(2, 4));
+  {
+    const ScopedValue unreadable(
+        gRecordUpkeep.findRecordsByKey,
+        +[](int, const FieldValue&, int) -> Result<std::vector<int32_t>> { return kErrIo; });
+    EXPECT_EQ(DeleteCurrentRecord(1, 0), kErrIo);
+  }
+  EXPECT_THAT(LiveCounts(), ElementsAre(2, 4));
+  const int parents = (*TableFields(2))[3].indexNumber;
+  ASSERT_FALSE(DataFileInUse().file->indexes[parents].markedForRebuild);
+  {
+    const ScopedValue unwritable(
+        gRecordUpkeep.addIndexKey, +[](int, const FieldValue&, int32_t) { return kErrIo; });
+    IgnoreError(ChangeRecord(2, 0, 3, FieldValue::Longint(1)));
+  }
+  EXPECT_TRUE(DataFileInUse().file->indexes[parents].markedForRebuild);
+}
+
 PROCESS_TEST(Records, ACascadeThatComesBackIsRefused) {
   OpenSample({ChildOf(2), ChildOf(1)}, {.structureOptions = kStructureCascadesDeletes});
   EXPECT_EQ(DeleteCurrentRecord(1, 0), kErrDeleteLoop);
@@ -549,22 +578,26 @@ PROCESS_TEST(Records, TheTablesWhoseRelationsLeadOutOfASetLeaveIt) {
   }
 }
 
+// The first subrecord and a later one come back as the current one.
 PROCESS_TEST(Records, APushedOneComesBackWithItsChangesAndSubrecord) {
   OpenSample(10);
-  ASSERT_EQ(LoadCurrentRecord(3, 1), kNoErr);
-  TableDescriptor& state = TableState(1);
-  SetFieldValue(TableFields(1), *state.currentRecordBuffer, 3, FieldValue::Alpha("Oslo"));
-  state.fieldTree->entries[13].currentSubrecord =
-      GetSubtableHandle(state.currentRecordBuffer.get(), 13)[2].get();
-  ASSERT_TRUE(PushCurrentRecord(1));
-  ASSERT_EQ(LoadCurrentRecord(4, 1), kNoErr);
-  EXPECT_EQ(ResolveFieldReference({1, 13, {2}}).field, 0);
-  PopCurrentRecord(1);
-  EXPECT_TRUE(state.recordModified && !state.readOnly);
-  EXPECT_EQ(ResolveFieldReference({1, 13, {2}}).record,
-            GetSubtableHandle(state.currentRecordBuffer.get(), 13)[2].get());
-  ASSERT_EQ(SaveCurrentRecordIfLoaded(1), kNoErr);
-  EXPECT_EQ(ValueOf(1, 3, 3).bytes, "Oslo");
+  for (const size_t place : {size_t{0}, size_t{2}}) {
+    SCOPED_TRACE(place);
+    ASSERT_EQ(LoadCurrentRecord(3, 1), kNoErr);
+    TableDescriptor& state = TableState(1);
+    SetFieldValue(TableFields(1), *state.currentRecordBuffer, 3, FieldValue::Alpha("Oslo"));
+    state.fieldTree->entries[13].currentSubrecord =
+        GetSubtableHandle(state.currentRecordBuffer.get(), 13)[place].get();
+    ASSERT_TRUE(PushCurrentRecord(1));
+    ASSERT_EQ(LoadCurrentRecord(4, 1), kNoErr);
+    EXPECT_EQ(ResolveFieldReference({1, 13, {2}}).field, 0);
+    PopCurrentRecord(1);
+    EXPECT_TRUE(state.recordModified && !state.readOnly);
+    EXPECT_EQ(ResolveFieldReference({1, 13, {2}}).record,
+              GetSubtableHandle(state.currentRecordBuffer.get(), 13)[place].get());
+    ASSERT_EQ(SaveCurrentRecordIfLoaded(1), kNoErr);
+    EXPECT_EQ(ValueOf(1, 3, 3).bytes, "Oslo");
+  }
 }
 
 std::string TransactionFileName() { return "$" + std::to_string(gCurrentProcessNumber) + "$.trs"; }

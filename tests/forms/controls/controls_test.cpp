@@ -9,6 +9,7 @@
 #include "forms/controls/scrollable_area.h"
 #include "forms/form_builder.h"
 #include "language/values/host.h"
+#include "platform/graphics/draw_procs.h"
 #include "platform/graphics/graphics.h"
 #include "platform/system/scoped.h"
 #include "platform/ui/menus.h"
@@ -242,6 +243,38 @@ TEST(ScrollableArea, ARealSelectsAmongNumberedVariables) {
   const auto& area = page.Add(Kind::kScrollableArea, {}, "", TypedValue::Real(-3));
   SetVariableInProcess(area.varName.ToString() + "0", TypedValue::Real(-5));
   EXPECT_THAT(GetAreaRows(area, FindBoundVariable(area).value), testing::FieldsAre(5, 3));
+}
+
+// Without a display format each kind has its own text; a text stops before its first return.
+TEST(ScrollableArea, EachKindOfElementIsShownAsItsText) {
+  struct Spy : DrawProcs {
+    void TextProc(std::string_view text, const TextScale&) override { drawn += text; }
+    std::string drawn;
+  } spy;
+  const ToolResources resources;
+  const TestCanvas canvas(100, 20);
+  const ScopedDrawProcs procs(&spy);
+  PageBuilder page;
+  const auto& area = page.Add(Kind::kScrollableArea, {}, "", TypedValue::Real(1));
+  const std::pair<TypedValue, std::string_view> cases[] = {
+      {TypedValue::Time(3661), "01:01:01"},
+      {TypedValue::Longint(-42), "-42"},
+      {TypedValue::Boolean(true), "True"},
+      {TypedValue::Text("first\rsecond"), "first"},
+  };
+  for (const auto& [element, text] : cases) {
+    SetVariableInProcess(area.varName.ToString() + "1", element);
+    DrawListElement(area, TypedValue::Real(1), 1, {0, 0, 20, 100});
+    EXPECT_EQ(std::exchange(spy.drawn, {}), text);
+  }
+}
+
+// A press that leaves the button before it is let go shows the cell it had, and keeps it.
+TEST_F(Controls, APictureButtonLeftBeforeTheReleaseKeepsItsCell) {
+  auto& button = page.Add(Kind::kPictureButton, kFirst, "4;1;cells;0", TypedValue::Real(1));
+  user.Drag(Middle(kFirst), Middle(kSecond));
+  EXPECT_FALSE(Track([&](auto& event) { return HandlePictureButtonClick(button, event, 0); }));
+  EXPECT_EQ(ValueOf(button), 1);
 }
 
 }  // namespace

@@ -73,6 +73,28 @@ TEST_F(StructureForms, ASavedFormLoadsAgainAfterReopening) {
   EXPECT_EQ(Describe(**loaded), Describe(*form));
 }
 
+// A form saved again under its number replaces itself; one without a number, or with one that is
+// not there, gets a new number.
+TEST_F(StructureForms, AFormSavedAgainKeepsItsNumber) {
+  const auto form = *ReadFlatForm(FlatSampleForm());
+  int16_t id = 0;
+  ASSERT_EQ(SaveForm(*form, id), kNoErr);
+  const int16_t first = id;
+  EXPECT_NE(first, 0);
+  form->AllObjects().front()->rect = {1, 2, 30, 40};
+  ASSERT_EQ(SaveForm(*form, id), kNoErr);
+  EXPECT_EQ(id, first);
+  EXPECT_EQ(CountResourcesOfType(kFormResourceType), 1);
+  Reopen();
+  const auto loaded = LoadForm(first);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(Describe(**loaded), Describe(*form));
+  int16_t gone = first + 1;
+  ASSERT_EQ(SaveForm(*form, gone), kNoErr);
+  EXPECT_NE(gone, first);
+  EXPECT_EQ(CountResourcesOfType(kFormResourceType), 2);
+}
+
 // On a full disk a form is not saved: the error is the layer's, and the file stays as it was.
 TEST_F(StructureForms, AFormThatCannotBeSavedLeavesTheFileAsItWas) {
   const auto form = *ReadFlatForm(FlatSampleForm());
@@ -115,6 +137,20 @@ TEST_F(StructureForms, ADocumentNamesItsObjectsAndTurnsTheOlderLayoutIntoChunks)
   ASSERT_EQ(ReadFormDocument(document, kFormId), kNoErr);
   const auto form = *ReadChunkedForm(*WriteFormDocument(document));
   EXPECT_EQ(Describe(*form), Describe(**LoadForm(kFormId)));
+  EXPECT_EQ(FindVariableObject(*form, "aId")->name, "Variable2");
+}
+
+// Only the objects without a name are given one: a name that the form has stays.
+TEST_F(StructureForms, ADocumentKeepsTheNamesThatItsObjectsHave) {
+  Add(kFormResourceType, kFormId, FlatSampleForm());
+  FormDocument named = NewFormDocument();
+  ASSERT_EQ(ReadFormDocument(named, kFormId), kNoErr);
+  named.form.pages[1].front().record->name = "Frame";
+  Add(kFormResourceType, kFormId + 1, *WriteFormDocument(named));
+  FormDocument document = NewFormDocument();
+  ASSERT_EQ(ReadFormDocument(document, kFormId + 1), kNoErr);
+  const auto form = *ReadChunkedForm(*WriteFormDocument(document));
+  EXPECT_EQ(form->AllObjects().front()->name, "Frame");
   EXPECT_EQ(FindVariableObject(*form, "aId")->name, "Variable2");
 }
 
@@ -176,10 +212,12 @@ TEST_F(StructureForms, ADocumentDropsFieldsThatAreGoneAndRefusesDamage) {
   Add(kFormResourceType, kFormId + 1, ByteSpan(FlatSampleForm()).first(100));
   EXPECT_NE(ReadFormDocument(document, kFormId + 1), kNoErr);
   EXPECT_TRUE(GetDocumentPageObjects(document, 1)->empty());
+  const auto warned =
+      ElementsAre(GetIndexedString({803, 69}).ToString(), GetIndexedString({91, 14}).ToString());
+  EXPECT_THAT(user.alerts, warned);
   Add(kFormResourceType, kFormId + 2, Hex("0c 0c 00 00"));
   EXPECT_EQ(ReadFormDocument(document, kFormId + 2), kErrUnknownFormVersion);
-  EXPECT_THAT(user.alerts, ElementsAre(GetIndexedString({803, 69}).ToString(),
-                                       GetIndexedString({91, 14}).ToString()));
+  EXPECT_THAT(user.alerts, warned);
 
   user.alerts.clear();
   document.warns = false;
@@ -355,7 +393,13 @@ TEST(FormDocument, TakenNamesAreNumberedWithinTheirLength) {
     MakeNameUnique(name, object, document.form);
     EXPECT_EQ(object.record->name, expected);
   }
-  EXPECT_EQ(AppendNameNumber("Box(12)", 3), "Box(3)");
+  // Only a number in brackets is replaced; empty brackets are part of the name.
+  for (const auto& [name, numbered] : {std::pair{"Box(12)", "Box(3)"},
+                                       {"Box(1)", "Box(3)"},
+                                       {"Box()", "Box()(3)"},
+                                       {"Box(1a)", "Box(1a)(3)"}}) {
+    EXPECT_EQ(AppendNameNumber(name, 3), numbered) << name;
+  }
 }
 
 TEST(FormDocument, ScalingTruncatesAndLeavesPicturesTheirSize) {

@@ -211,6 +211,28 @@ TEST_F(FlipResource, AStyleListInTheOtherOrderAlreadyIsLeftAlone) {
 
 // Of the types that no rule names, one whose name begins with "Fi" fits only when its first byte
 // is its size less one; it is left as it is either way.
+// The older layout of method lines: a name has a field of fixed size, a reference made of two
+// numbers sits in a field of 16 bytes, and there are no long literals and no constants.
+TEST_F(FlipResource, AnOlderTypedItemListTurnsEachNumberOfItsRecords) {
+  const std::string list =
+      "0100 w1 0300 w2 #0002 w2 0900 03'abc'0000 0900 06'abcdef' b5 0200 0b00 l1 "
+      "1600 0502 w2 b10 0b00 b16 1700 b2 03'rem' 0100 w1";
+  Bytes data = Stored(list, ByteOrder::kBig);
+  gFlipOverrun = false;
+  SwapTypedItemList(FlipDirection::kToNative, data);
+  EXPECT_FALSE(gFlipOverrun);
+  EXPECT_EQ(data, Stored(list, kNativeOrder));
+  SwapTypedItemList(FlipDirection::kToBigEndian, data);
+  EXPECT_EQ(data, Stored(list, ByteOrder::kBig));
+
+  for (const char* stop : {"0200 0900 l1", "2400 w1", "0a00 w1", "0900 03'abc'00"}) {
+    Bytes stopped = Stored(stop, ByteOrder::kBig);
+    gFlipOverrun = false;
+    SwapTypedItemList(FlipDirection::kToNative, stopped);
+    EXPECT_TRUE(gFlipOverrun) << stop;
+  }
+}
+
 TEST_F(FlipResource, AnFiTypeFitsOnlyWhenItsFirstByteGivesItsSize) {
   const std::pair<Bytes, bool> cases[] = {
       {{4, 1, 2, 3, 5}, true}, {{3, 1, 2, 3, 5}, false}, {{5, 1, 2, 3, 5}, false}, {{}, false}};

@@ -182,6 +182,22 @@ PROCESS_TEST(Calls, AMethodCallsTheRoutineOfALoadedPackage) {
   ClearPluginRoutines();
 }
 
+// A routine that declares a parameter of a type that has no kind is known by its name, and a
+// method that calls it runs nothing of the package.
+PROCESS_TEST(Calls, APackageRoutineWithATypeOfNoKindRunsNothing) {
+  ClearPluginRoutines();
+  ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
+  OpenWithMethods({{"UseIt", "r:=Of no kind(3)"}});
+  ASSERT_TRUE(Run("UseIt"));
+  int32_t calls = 0;
+  EXPECT_EQ(RunPluginCommandByName("Count calls", nullptr, calls), kNoErr);
+  EXPECT_EQ(calls, 1) << "the first call that reached the package";
+  UnloadPluginPackages();
+  gLoadedPackages.clear();
+  gPluginCommands.clear();
+  ClearPluginRoutines();
+}
+
 // Shorts, 64-bit integers, extended and 8-byte reals go to a package's routine and come back: a
 // boolean stays a boolean, a time a time, a declared longint keeps its kind, any other variable
 // takes the kind of the slot.

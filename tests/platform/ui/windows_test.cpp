@@ -172,6 +172,21 @@ TEST_F(WindowsTest, OnlyAWindowThatCanBeResizedDrawsAGrowBox) {
   EXPECT_EQ(user.PixelAt({546, 196}), kBlue);
 }
 
+// A document window casts a shadow on what lies below it, to the frame's very edge, and on
+// nothing further off.
+TEST_F(WindowsTest, AWindowCastsAShadowThatEndsAtTheFrame) {
+  Window* window = Open({380, 100, 470, 300}, kRed);
+  Run();
+  layer::Compose();
+  const int below = window->StructureRect().bottom;
+  const auto shaded = [](Point at) {
+    return PixelAt(layer::ComposedBits(), at) != PixelAt(gScreenBits, at);
+  };
+  EXPECT_TRUE(shaded({200, below + 1}));
+  EXPECT_TRUE(shaded({200, 479}));
+  EXPECT_FALSE(shaded({200, window->StructureRect().top - 40}));
+}
+
 TEST_F(WindowsTest, InvalidAreaSurvivesANewOriginAndAMove) {
   Window* window = Open({100, 100, 200, 200}, kRed);
   Run();

@@ -608,6 +608,21 @@ PROCESS_TEST(Search, ADamagedIndexFailsTheSearch) {
   EXPECT_EQ(TakeErrors(), std::vector{kErrDamagedIndexPage});
 }
 
+// A line on the records that relate to the one judged finds them through the index of the relating
+// field: a damaged page of that index fails the search too.
+PROCESS_TEST(Search, ADamagedIndexOfTheRelatingFieldFailsTheSearch) {
+  Open();
+  const int32_t owner = Add({{kId, F::Longint(1)}}, kOwners);
+  Add({{kName, F::Alpha("kept")}, {kOwner, F::Longint(1)}});
+  Reopen();
+  const BlockAddress page = DataFileInUse().file->IndexPageAddress(IndexOf(kOwner), 0)->address;
+  ASSERT_EQ(DataFileInUse().file->WriteAtRecordAddress(page, Hex("0c00 4100")), kNoErr);
+  SelectSingleRecord(kOwners, owner);
+  EXPECT_FALSE(ExecuteSearch(kOwners, {{kNone, kItems, kName, {}, kEqual, F::Alpha("kept")}}));
+  EXPECT_EQ(SelectionCount(kOwners), 0);
+  EXPECT_EQ(TakeErrors(), std::vector{kErrDamagedIndexPage});
+}
+
 // A walk through an index that takes long enough shows the thermometer, whose stop button ends
 // the search: it fails without an error to tell, and OK is 0.
 PROCESS_TEST(Search, AStopDuringAnIndexWalkEndsTheSearch) {

@@ -1,9 +1,16 @@
 #include <gmock/gmock.h>
 
+#include "foundation/drawing/print_pages.h"
 #include "platform/files/paths.h"
+#include "platform/system/scoped.h"
+#include "platform/text/text_services.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/layer_settings.h"
+#include "platform/ui/windows.h"
 #include "shell/desktop/document_types.h"
 #include "shell/desktop/file_dialogs.h"
+#include "shell/desktop/machine.h"
 #include "shell/desktop/print_dialog.h"
 #include "shell/reporting/progress.h"
 #include "support/engine/process_fixture.h"
@@ -100,9 +107,50 @@ TEST_F(DesktopTest, SeveralTypesGetACombinedFilter) {
             (FileFilter{"All these types (*.ZQB;*.ZQC)", {"ZQB", "ZQC"}}));
 }
 
+// A type that nobody registered is offered by the first three characters of its code.
+TEST_F(DesktopTest, AnUnregisteredTypeIsOfferedByTheStartOfItsCode) {
+  test::ScriptedUser user;
+  std::vector<std::string> titles;
+  user.Do([&] {
+    for (const auto& control : TbxFrontWindow()->controls) titles.push_back(control->title);
+  });
+  user.Click("Cancel");
+  RunAsProcess([] { EXPECT_FALSE(ShowOpenDocumentDialog(std::array{"XYZ1"_cc}).good); });
+  EXPECT_THAT(titles, testing::Contains(HasSubstr("(*.XYZ)")));
+}
+
+// Only the direct method of printing, with a clipping setting under which the layer does not clip
+// by itself, turns the layer's own clipping off; the next reading gives the layer its setting back.
+TEST_F(DesktopTest, OnlyTheDirectPrintMethodTurnsTheLayersClippingOff) {
+  constexpr int kNoPrintClipping = 55;
+  const ScopedValue mode(gPrintMode, gPrintMode);
+  const ScopedValue clipping(gPrintClipping, gPrintClipping);
+  const int32_t before = TbxLayerSetting(kNoPrintClipping, 7);
+  for (const auto& [method, clips] : {std::pair{0, 0}, {2, 0}, {1, 1}, {1, 2}}) {
+    gPrintMode = int16_t(method);
+    gPrintClipping = clips;
+    ReadPrintingSettings(/*readIni=*/false);
+    EXPECT_EQ(TbxLayerSetting(kNoPrintClipping, 7), 7) << method << " " << clips;
+  }
+  gPrintMode = 1;
+  gPrintClipping = 0;
+  ReadPrintingSettings(/*readIni=*/false);
+  EXPECT_EQ(TbxLayerSetting(kNoPrintClipping, 1), 1);
+  ReadPrintingSettings(/*readIni=*/false);
+  EXPECT_EQ(TbxLayerSetting(kNoPrintClipping, before), 7);
+}
+
 TEST_F(DesktopTest, RegistrationWritesItsTwoFilesOnlyWhenTheyDiffer) {
   const fs::path entry = UserDataFolder() / "applications/zqtool.desktop";
   const fs::path types = UserDataFolder() / "mime/packages/zqtool.xml";
+  fs::remove(entry);
+  fs::remove(types);
+  {
+    const ScopedValue doubleByte(gScriptSystemActive, true);
+    RegisterDocumentTypes();
+    EXPECT_FALSE(fs::exists(entry));
+    EXPECT_FALSE(fs::exists(types));
+  }
   RegisterDocumentTypes();
   const Bytes written = test::ReadWholeFile(entry);
   EXPECT_THAT(std::string(AsText(written)),

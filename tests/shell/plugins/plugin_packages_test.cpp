@@ -41,10 +41,12 @@ PROCESS_TEST(PluginPackagesTest, APackageIsCalledWhileLoadedAndNeverAfter) {
   });
   EXPECT_FALSE(LoadPluginPackage(ZQ_TEST_COMPONENT)) << "a library without the package entry";
   EXPECT_FALSE(LoadPluginPackage(ZQ_TEST_PACKAGE_MISCOUNTING)) << "a count that is not its own";
+  EXPECT_FALSE(LoadPluginPackage(ZQ_TEST_PACKAGE_MISNUMBERING)) << "a routine past the count";
   EXPECT_TRUE(registered.empty());
   ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
-  EXPECT_EQ(registered, (std::vector<std::string>{"Double it", "Count calls", "Window", "Area",
-                                                  "Repeat", "Ask the program", "Scale"}));
+  EXPECT_EQ(registered,
+            (std::vector<std::string>{"Double it", "Count calls", "Window", "Area", "Repeat",
+                                      "Ask the program", "Scale", "Of no kind"}));
   EXPECT_EQ(gLoadedPackages[0].entry.packageId, 900);
 
   int32_t argument = 21, result = 0;

@@ -18,7 +18,8 @@
 // doubles each of them. `zq_test_ask` hands a whole block to the
 // program's service, as a package would. Built with TEST_PACKAGE_CRASHES it brings the program down
 // as it describes itself; with TEST_PACKAGE_REFUSES it refuses to be loaded; with
-// TEST_PACKAGE_MISCOUNTS it claims one routine more than it describes.
+// TEST_PACKAGE_MISCOUNTS it claims one routine more than it describes; with TEST_PACKAGE_MISNUMBERS
+// its last routine has a number past the count.
 
 #include <cstdlib>
 #include <cstring>
@@ -65,8 +66,8 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
       Name(block->package.name, "Test Pack");
       block->package.packageId = 900;
       block->package.secondId = 1;
-      block->package.routineCount = 7;
-      block->count = 7;
+      block->package.routineCount = 8;
+      block->count = 8;
 #if defined(TEST_PACKAGE_MISCOUNTS)
       ++block->package.routineCount;
 #endif
@@ -103,11 +104,21 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
       for (const auto& [i, type] : {std::pair{0, 1}, {1, 12}, {2, 3}, {3, 14}, {4, 2}}) {
         block->routines[6].parameterTypes[i] = static_cast<uint8_t>(type);
       }
+      // Its parameter is of a type that has no kind; it counts its calls as routine 2 does.
+      Name(block->routines[7].name, "Of no kind");
+      block->routines[7].number = 8;
+      block->routines[7].resultType = 2;
+      block->routines[7].parameterCount = 1;
+      block->routines[7].parameterTypes[0] = 99;
+#if defined(TEST_PACKAGE_MISNUMBERS)
+      block->routines[block->count - 1].number = static_cast<uint16_t>(block->count + 1);
+#endif
       *result = 0;
       return 0;
     }
     case 1: *result = *static_cast<int32_t*>(arguments) * 2; return 0;
     case 2: *result = ++*static_cast<int32_t*>(workArea); return 0;
+    case 8: ++*static_cast<int32_t*>(workArea); return 0;
     case 3: {
       auto* block = static_cast<ZqAreaCallBlock*>(arguments);
       const auto titled = [&](const char* title) {
