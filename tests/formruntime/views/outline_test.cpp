@@ -168,14 +168,16 @@ TEST_F(OutlineTest, OnlyRowsUnderExpandedAncestorsCount) {
                           Pair(ListMessage::kWillExpand, top), Pair(ListMessage::kCollapsed, top)));
 }
 
-// Many rows appended one by one all come to the top level, each in its place.
-TEST_F(OutlineTest, TenThousandItemsAppendedAreListedInTheirOrder) {
+// Many rows inserted one by one with no sibling to follow all come to the top level, each one
+// first: the last inserted is listed first.
+TEST_F(OutlineTest, TenThousandItemsInsertedFirstAreListedLastToFirst) {
   auto list = MakeList(0);
   for (int i = 0; i < 10000; ++i) list->InsertListItem(-1, -1, Named(std::to_string(i)));
   EXPECT_EQ(list->GetListItemCount(), 10000);
   const std::vector<int> rows = Children(*list, -1);
   ASSERT_EQ(rows.size(), 10000u);
-  for (const int i : {0, 1, 4999, 9998, 9999}) EXPECT_EQ(TextOf(*list, rows[i]), std::to_string(i));
+  for (const int i : {0, 1, 4999, 9998, 9999})
+    EXPECT_EQ(TextOf(*list, rows[size_t(i)]), std::to_string(9999 - i));
 }
 
 TEST_F(OutlineTest, FactoryMakesOutlinesOfKindsZeroAndThree) {
