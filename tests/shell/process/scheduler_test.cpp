@@ -3,6 +3,7 @@
 #include "foundation/memory/handles.h"
 #include "platform/graphics/graphics.h"
 #include "shell/process/field_changes.h"
+#include "shell/process/process.h"
 #include "shell/process/run_state.h"
 #include "shell/process/semaphores.h"
 #include "support/engine/process_fixture.h"
@@ -233,6 +234,17 @@ PROCESS_TEST(Scheduler, AChangedFieldInvalidatesWhatDependsOnIt) {
   EXPECT_EQ(gDependentAreas[0].entries, std::vector{2});
   TrimFieldChangeFlags(1);
   EXPECT_EQ(FieldChangeWord(1, 2), 0x80000000);
+}
+
+PROCESS_TEST(Scheduler, StandardProcessesTakeTheirNamesFromTheirList) {
+  const struct {
+    StandardProcess process;
+    std::string_view name;
+  } cases[] = {{StandardProcess::kFlush, "Cache manager"},
+               {StandardProcess::kUser, "User"},
+               {StandardProcess::kSerialPort, "Serial port"},
+               {StandardProcess::kIndexing, "Indexing"}};
+  for (const auto& test : cases) EXPECT_EQ(StandardProcessName(test.process).View(), test.name);
 }
 
 }  // namespace
