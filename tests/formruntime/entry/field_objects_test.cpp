@@ -2,11 +2,13 @@
 
 #include <gmock/gmock.h>
 
+#include "formruntime/entry/methods/event_masks.h"
 #include "formruntime/entry/page/object_preparation.h"
 #include "formruntime/entry/records/linked_records.h"
 #include "formruntime/entry/table_form_fixture.h"
 #include "forms/bound_variable.h"
 #include "forms/format/display_record.h"
+#include "forms/format/form_record.h"
 #include "forms/object_queries.h"
 #include "foundation/resources/indexed_strings.h"
 #include "foundation/text/value_text.h"
@@ -489,6 +491,29 @@ PROCESS_TEST(FieldObjectsTest, ALinkedRecordCountsOnlyOnceItIsSaved) {
   EXPECT_TRUE(SaveLinkedRecord(kCustomers));
   EXPECT_EQ(RecountTableRecords(kCustomers), 2);
   EXPECT_EQ(TableState(kCustomers).currentRecordNumber, 1);
+}
+
+// A double-click runs an object's method as a click when the object asks only for clicks.
+TEST(EventMasks, ADoubleClickArrivesAsAClickWhereOnlyClicksAreAsked) {
+  constexpr uint32_t kClicks = 1u << int(FormEvent::kClicked);
+  constexpr uint32_t kDoubleClicks = 1u << int(FormEvent::kDoubleClicked);
+  const struct {
+    uint32_t mask;
+    FormEvent event;
+    std::optional<FormEvent> runs;
+  } cases[] = {{kClicks, FormEvent::kDoubleClicked, FormEvent::kClicked},
+               {kClicks | kDoubleClicks, FormEvent::kDoubleClicked, FormEvent::kDoubleClicked},
+               {kDoubleClicks, FormEvent::kClicked, std::nullopt},
+               {0, FormEvent::kDoubleClicked, std::nullopt},
+               {kClicks, FormEvent::kClicked, FormEvent::kClicked}};
+  for (const auto& test : cases) {
+    FieldObjectRecord field;
+    field.eventMask = test.mask;
+    EXPECT_EQ(ObjectWantsEvent(&field, test.event), test.runs) << test.mask;
+    FormRecord form;
+    form.eventMask = test.mask;
+    EXPECT_EQ(FormWantsEvent(&form, test.event), test.runs) << test.mask;
+  }
 }
 
 }  // namespace
