@@ -10,8 +10,8 @@
 #include "shell/reporting/progress_note.h"
 #include "shell/windows/program_window.h"
 #include "shell/windows/window_list.h"
-#include "support/screenshot.h"
 #include "support/engine/dialog_fixture.h"
+#include "support/screenshot.h"
 
 namespace zq {
 namespace {
@@ -66,6 +66,19 @@ PROCESS_TEST(WindowPresenterTest, StopButtonStopsOnlyWhenReleasedInside) {
   Work(5000);
   EXPECT_TRUE(gOperationInterrupted);
   EXPECT_EQ(TbxFirstWindow(), nullptr);
+}
+
+// Only a click stops: keys and redraws while the mouse rests on the button leave the work going.
+PROCESS_TEST(WindowPresenterTest, TheMouseRestingOnStopDoesNotStop) {
+  script.WaitUntil([] { return StopButton().has_value(); }, "the thermometer").Do([&] {
+    script.MoveMouse(*StopButton()).WaitTicks(10).Key('x').Do([] {
+      Window* window = FrontWindowOfProcess();
+      TbxSetPort(window);
+      TbxInvalRect(window->portRect);
+    });
+  });
+  Work(0);
+  EXPECT_FALSE(gOperationInterrupted);
 }
 
 PROCESS_TEST(WindowPresenterTest, TheThermometerShowsANoteAndErasesIt) {
