@@ -82,6 +82,15 @@ PROCESS_TEST(EventRoutingTest, ClicksGoToTheWindowsOwnerAndKeysToTheFrontOne) {
   EXPECT_EQ(gFrontProcessNumber, kUserProcess);
 }
 
+// A front window that no process owns gives the front to the user process.
+PROCESS_TEST(EventRoutingTest, NoProcessAtTheFrontMeansTheUserProcess) {
+  const int neighbour = StartNeighbour();
+  EXPECT_EQ(gFrontProcessNumber, neighbour);
+  SetFrontProcess(kNoProcess);
+  EXPECT_EQ(gFrontProcessNumber, kUserProcess);
+  EndSchedulerEntry(neighbour);
+}
+
 // While another program has the focus, no window of this one is highlighted, and the front one has
 // been told that it is inactive; it is told again when the focus comes back.
 PROCESS_TEST(EventRoutingTest, TheFrontWindowIsInactiveWhileTheFrameHasNoFocus) {
