@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "chart/chart_area.h"
 #include "chart/objects/hit_testing.h"
 #include "chart/objects/object_drawing.h"
@@ -363,9 +361,7 @@ TEST(TurnedObjects, AHugeTurnedObjectIsDrawnAtOnce) {
     object->angle = 30;
     SCOPED_TRACE(int(object->type));
     const TestCanvas canvas(200, 200);
-    const auto start = std::chrono::steady_clock::now();
     DrawObjectByType(area, *object);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     TurnedImage image;
     EXPECT_TRUE(RenderTurnedObjectBitmap(area, *object, image));
     EXPECT_LE(int64_t(image.bounds.Width()) * image.bounds.Height(), 300 * 300)

@@ -262,6 +262,12 @@ PROCESS_TEST(VerifyTest, DamageToTheBlockStructureNamesBothPartiesAndLeadsToTheR
        },
        {{"Record address index", text::kBlockConflict},
         {"Record address index", text::kBlockConflict}}},
+      // A record's address that leads to an index page: the first walk names the page, which is
+      // claimed after the records, and the second the record.
+      {[] { PointAt(kOrders, 2, FirstIndexPage()); },
+       {{"Record 2 of table 2 (Orders)", text::kWrongHeader},
+        {"Index [Customers]ID, page 0", text::kBlockConflict},
+        {"Record 2 of table 2 (Orders)", text::kBlockConflict}}},
       // The last block of the first index page, which its entries do not reach: a page owns all
       // the blocks that its sizes give it.
       {[] {

@@ -47,6 +47,8 @@ PROCESS_TEST(FieldStatistics, AgreeWithAndWithoutAnIndex) {
                   TypedValue::Real(e.smallest));
       EXPECT_EQ(LanguageError(), kNoErr);
     }
+    // Reading the records one by one leaves the first of the selection current, as it was.
+    EXPECT_EQ(CurrentRecord(1), 0) << kept;
   }
   EXPECT_EQ(RunForError("x:=Total of a field([Items]Name)"), Error(3));
 }

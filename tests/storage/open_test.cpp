@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "foundation/memory/zone.h"
+#include "foundation/resources/key_scramble.h"
 #include "foundation/resources/resource_manager.h"
 #include "foundation/resources/sibling_files.h"
 #include "foundation/text/collation_tables.h"
@@ -132,6 +133,29 @@ PROCESS_TEST(Opening, AStructureThatCannotBeUsedIsRefused) {
     EXPECT_EQ(user.errors.size() + user.alerts.size(), told + 1);
     EXPECT_FALSE(DatabaseIsOpen() || TbxIsFileOpen("Sample.RSR", TbxGetVol()));
   }
+
+  // A group whose room for members runs past the end of the list of users and groups.
+  test::WriteWholeFile(StructurePath(), sound);
+  EditStructure([] {
+    const RawHandle stored = Get1Resource("PAZQ"_cc, 0);
+    Bytes users = XorWithKeyStringCopy(stored.Span(), UsersResourceKey());
+    constexpr size_t kGroupCount = 4;
+    ASSERT_EQ(LoadInteger<uint16_t>(users.data(), kNativeOrder), 0xA0A0);
+    ByteWriter wide(kNativeOrder);
+    wide.I16(50);
+    wide.PTextField("Wide", 32);
+    wide.Zeros(4);
+    users.insert(users.end(), wide.View().begin(), wide.View().end());
+    StoreInteger<int16_t>(
+        users.data() + kGroupCount,
+        int16_t(LoadInteger<int16_t>(users.data() + kGroupCount, kNativeOrder) + 1), kNativeOrder);
+    XorWithKeyString(users, UsersResourceKey());
+    TbxSetHandleSize(stored, std::ssize(users));
+    std::ranges::copy(users, stored.Span().begin());
+    ASSERT_EQ(MarkResourceChanged(stored), kNoErr);
+  });
+  EXPECT_EQ(Open(), kErrEndOfFile);
+  EXPECT_FALSE(DatabaseIsOpen());
 
   // Without its list of menu bars, read after the data file has been opened.
   test::WriteWholeFile(StructurePath(), sound);

@@ -12,20 +12,24 @@ constexpr std::string_view kApplicationResFileName = "zqtool.rsr";
 std::span<const FourCC> gConvertedTypes;
 ResourceConverter gConverter = nullptr;
 
-// Swaps that many leading 16-bit words.
-bool SwapLeadingWords(MutableByteSpan data, size_t count) {
-  if (data.size() < 2 * count) return data.empty();
-  TbxSwap16Array(data.first(2 * count));
+// Swaps that many 16-bit words from the offset on.
+bool SwapWords(MutableByteSpan data, size_t offset, size_t count) {
+  if (data.size() < offset + 2 * count) return data.empty();
+  TbxSwap16Array(data.subspan(offset, 2 * count));
   return true;
 }
+
+// A cursor's rows are bytes, the same in either order; its hot spot follows them.
+constexpr size_t kCursorRowBytes = 64;
 
 bool ConvertLayerResource(FlipDirection direction, FourCC type, MutableByteSpan data) {
   const auto listed = std::ranges::find(gConvertedTypes, type);
   if (listed != gConvertedTypes.end()) {
     return gConverter(direction, static_cast<int>(listed - gConvertedTypes.begin()), data);
   }
-  if (type == "STR#"_cc) return SwapLeadingWords(data, 1);
-  if (type == "PICT"_cc) return SwapLeadingWords(data, 5);  // the size and the frame
+  if (type == "STR#"_cc) return SwapWords(data, 0, 1);
+  if (type == "PICT"_cc) return SwapWords(data, 0, 5);  // the size and the frame
+  if (type == "CURS"_cc) return SwapWords(data, kCursorRowBytes, 2);
   if (type == ResourceNameList::kType) return ResourceNameList::Convert(direction, data);
   return true;
 }

@@ -30,7 +30,8 @@ void ShowCursorOnDesktop() {
                      gCursor.hideCount == 0);
 }
 
-// 'CURS': 16 rows of image and 16 of mask, two bytes each, then the hot spot (v, h).
+// 'CURS': 16 rows of image and 16 of mask, two bytes each with the highest bit of the first
+// leftmost, then the hot spot (v, h), which the loading of a big-endian file has turned already.
 std::optional<Cursor> DecodeCursor(ByteSpan bytes) {
   ByteReader reader(bytes, kNativeOrder);
   Cursor cursor{CursorShape::kOwnImage};

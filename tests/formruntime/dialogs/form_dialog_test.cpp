@@ -107,6 +107,16 @@ PROCESS_TEST(FormDialogTest, OneThatCannotBeOpenedIsCancelled) {
   EXPECT_EQ(TbxCloseResFile(file), kNoErr);
 }
 
+// Over another modal dialog a movable modal one cannot be moved away: it opens as a plain box.
+PROCESS_TEST(FormDialogTest, AModalDialogOverAnotherModalOneCannotBeMoved) {
+  FormDialog first;
+  ASSERT_TRUE(OpenDialog(first, "TestAlert"));
+  EXPECT_EQ(first->window->definition, kMovableDialogWindow);
+  FormDialog second;
+  ASSERT_TRUE(OpenDialog(second, "TestQuestion"));
+  EXPECT_EQ(second->window->definition, kDialogBoxWindow);
+}
+
 // A dialog of any kind but modal opens again where its window was left; a modal one is placed
 // afresh each time.
 PROCESS_TEST(FormDialogTest, ADialogThatIsNotModalOpensAgainWhereItWasLeft) {

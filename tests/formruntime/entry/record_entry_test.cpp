@@ -8,6 +8,7 @@
 #include "formruntime/entry/record_entry.h"
 #include "formruntime/entry/table_form_fixture.h"
 #include "foundation/resources/indexed_strings.h"
+#include "foundation/settings/cust_settings.h"
 #include "language/values/variables.h"
 #include "maintenance/texts.h"
 #include "maintenance/verify/verify.h"
@@ -187,8 +188,8 @@ PROCESS_TEST(RecordEntryTest, AKeyWithoutACharacterPressesNoButton) {
   EXPECT_EQ(shown, 0);
 }
 
-// Keys that arrive together are typed in one go up to the first that does more than type: the Tab
-// among them still moves on, and what follows it lands in the next field.
+// Keys that the user types together reach the entry one a round, each routed to the front window:
+// the Tab among them still moves on, and what follows it lands in the next field.
 PROCESS_TEST(RecordEntryTest, KeysTypedAheadStopAtTheFirstThatMovesOn) {
   ASSERT_EQ(LoadCurrentRecord(kNewRecord, kPeople), kNoErr);
   script.Click("name").Do([] {
@@ -197,6 +198,31 @@ PROCESS_TEST(RecordEntryTest, KeysTypedAheadStopAtTheFirstThatMovesOn) {
   script.WaitTicks(10).Click("number").Type("5").Click("bOK");
   EXPECT_TRUE(Enter());
   const int32_t added = TableState(kPeople).currentRecordNumber;
+  EXPECT_EQ(ValueOf(kPeople, added, 2), FieldValue::Alpha("Ida"));
+  EXPECT_EQ(ValueOf(kPeople, added, 3), FieldValue::Real(64));
+}
+
+// Keys that wait in the entry's own queue, as a method posts them, are typed in one go; the run
+// stops at a key of the entry's key set (Tab, the structure's accept key) or one with the command
+// key, which is then handled as itself: nothing is lost, doubled or typed out of order.
+PROCESS_TEST(RecordEntryTest, KeysPostedToTheEntryAreTypedAheadUpToTheKeySet) {
+  // A key that types, unlike the other keys of the set, so that only the set stops the run there.
+  const ScopedValue accept(gCust.acceptKey, CustKey{'*', 0});
+  ASSERT_EQ(LoadCurrentRecord(kNewRecord, kPeople), kNoErr);
+  const int entryProcess = gCurrentProcessNumber;
+  const auto post = [entryProcess](char key, Modifiers modifiers = 0) {
+    PostEventToProcess(
+        {.what = kKeyDown, .message = uint8_t(key), .when = TbxTickCount(), .modifiers = modifiers},
+        entryProcess);
+  };
+  script.Click("number").Do([&] {
+    for (const char key : std::string_view("72\tIvo")) post(key);
+    post('a', kCommandKey);  // selects all of "Ivo", which what follows replaces
+    for (const char key : std::string_view("Ida\t64*")) post(key);
+  });
+  EXPECT_TRUE(Enter());
+  const int32_t added = TableState(kPeople).currentRecordNumber;
+  EXPECT_EQ(ValueOf(kPeople, added, 1), FieldValue::Longint(72));
   EXPECT_EQ(ValueOf(kPeople, added, 2), FieldValue::Alpha("Ida"));
   EXPECT_EQ(ValueOf(kPeople, added, 3), FieldValue::Real(64));
 }

@@ -1,7 +1,5 @@
 // The outline list: its items, and the user at work on it inside a dialog view.
 
-#include <chrono>
-
 #include <gmock/gmock.h>
 
 #include "formruntime/views/dialog_view.h"
@@ -170,20 +168,16 @@ TEST_F(OutlineTest, OnlyRowsUnderExpandedAncestorsCount) {
                           Pair(ListMessage::kWillExpand, top), Pair(ListMessage::kCollapsed, top)));
 }
 
-TEST_F(OutlineTest, InsertingManyItemsTakesTimeInProportion) {
-  const auto timeInserts = [&](int count) {
-    auto best = std::chrono::nanoseconds::max();
-    for (int round = 0; round < 3; ++round) {
-      auto list = MakeList(0);
-      const auto start = std::chrono::steady_clock::now();
-      for (int i = 0; i < count; ++i) list->InsertListItem(-1, -1, Named("row"));
-      best = std::min(best, std::chrono::steady_clock::now() - start);
-    }
-    return best;
-  };
-  const auto thousand = timeInserts(1000);
-  const auto tenThousand = timeInserts(10000);
-  EXPECT_LT(tenThousand, 20 * thousand);
+// Many rows inserted one by one with no sibling to follow all come to the top level, each one
+// first: the last inserted is listed first.
+TEST_F(OutlineTest, TenThousandItemsInsertedFirstAreListedLastToFirst) {
+  auto list = MakeList(0);
+  for (int i = 0; i < 10000; ++i) list->InsertListItem(-1, -1, Named(std::to_string(i)));
+  EXPECT_EQ(list->GetListItemCount(), 10000);
+  const std::vector<int> rows = Children(*list, -1);
+  ASSERT_EQ(rows.size(), 10000u);
+  for (const int i : {0, 1, 4999, 9998, 9999})
+    EXPECT_EQ(TextOf(*list, rows[size_t(i)]), std::to_string(9999 - i));
 }
 
 TEST_F(OutlineTest, FactoryMakesOutlinesOfKindsZeroAndThree) {

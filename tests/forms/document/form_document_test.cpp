@@ -25,6 +25,7 @@
 #include "storage/access/database_in_use.h"
 #include "storage/structure/structure.h"
 #include "storage/structure/structure_files.h"
+#include "support/engine/database_fixture.h"
 #include "support/engine/recording_presenter.h"
 #include "support/hex.h"
 #include "support/scoped_fault.h"
@@ -140,6 +141,20 @@ TEST_F(StructureForms, ADocumentNamesItsObjectsAndTurnsTheOlderLayoutIntoChunks)
   EXPECT_EQ(FindVariableObject(*form, "aId")->name, "Variable2");
 }
 
+// Only the objects without a name are given one: a name that the form has stays.
+TEST_F(StructureForms, ADocumentKeepsTheNamesThatItsObjectsHave) {
+  Add(kFormResourceType, kFormId, FlatSampleForm());
+  FormDocument named = NewFormDocument();
+  ASSERT_EQ(ReadFormDocument(named, kFormId), kNoErr);
+  named.form.pages[1].front().record->name = "Frame";
+  Add(kFormResourceType, kFormId + 1, *WriteFormDocument(named));
+  FormDocument document = NewFormDocument();
+  ASSERT_EQ(ReadFormDocument(document, kFormId + 1), kNoErr);
+  const auto form = *ReadChunkedForm(*WriteFormDocument(document));
+  EXPECT_EQ(form->AllObjects().front()->name, "Frame");
+  EXPECT_EQ(FindVariableObject(*form, "aId")->name, "Variable2");
+}
+
 // A chunked form of page 0 alone is read with page 0 current, so that objects go where it has
 // room for them.
 TEST_F(StructureForms, AFormOfPageZeroAloneHasThatPageCurrent) {
@@ -198,10 +213,12 @@ TEST_F(StructureForms, ADocumentDropsFieldsThatAreGoneAndRefusesDamage) {
   Add(kFormResourceType, kFormId + 1, ByteSpan(FlatSampleForm()).first(100));
   EXPECT_NE(ReadFormDocument(document, kFormId + 1), kNoErr);
   EXPECT_TRUE(GetDocumentPageObjects(document, 1)->empty());
+  const auto warned =
+      ElementsAre(GetIndexedString({803, 69}).ToString(), GetIndexedString({91, 14}).ToString());
+  EXPECT_THAT(user.alerts, warned);
   Add(kFormResourceType, kFormId + 2, Hex("0c 0c 00 00"));
   EXPECT_EQ(ReadFormDocument(document, kFormId + 2), kErrUnknownFormVersion);
-  EXPECT_THAT(user.alerts, ElementsAre(GetIndexedString({803, 69}).ToString(),
-                                       GetIndexedString({91, 14}).ToString()));
+  EXPECT_THAT(user.alerts, warned);
 
   user.alerts.clear();
   document.warns = false;
@@ -262,6 +279,19 @@ TEST_F(StructureForms, TheDefaultStyleIsStoredAtFirstUse) {
   EXPECT_EQ(GetStyleFont(0).size, 12);
   Reopen();
   EXPECT_EQ(GetResource(kStyleListType, 128).Size(), 4 + 238);
+}
+
+// The styles in memory are the open structure's: closing it forgets them, and the next opening
+// reads what is stored.
+using DatabaseStyles = DatabaseTest;
+
+PROCESS_TEST(DatabaseStyles, ClosingTheStructureForgetsItsStyles) {
+  OpenSample(1);
+  ASSERT_EQ(GetStyleFont(0).size, 12);
+  EnsureStyleList()[0].OwnFont().size = 30;
+  EXPECT_EQ(GetStyleFont(0).size, 30);
+  Reopen();
+  EXPECT_EQ(GetStyleFont(0).size, 12);
 }
 
 // A stored list that cannot be read just now leaves no styles, and is not written over: once it
@@ -377,7 +407,13 @@ TEST(FormDocument, TakenNamesAreNumberedWithinTheirLength) {
     MakeNameUnique(name, object, document.form);
     EXPECT_EQ(object.record->name, expected);
   }
-  EXPECT_EQ(AppendNameNumber("Box(12)", 3), "Box(3)");
+  // Only a number in brackets is replaced; empty brackets are part of the name.
+  for (const auto& [name, numbered] : {std::pair{"Box(12)", "Box(3)"},
+                                       {"Box(1)", "Box(3)"},
+                                       {"Box()", "Box()(3)"},
+                                       {"Box(1a)", "Box(1a)(3)"}}) {
+    EXPECT_EQ(AppendNameNumber(name, 3), numbered) << name;
+  }
 }
 
 TEST(FormDocument, ScalingTruncatesAndLeavesPicturesTheirSize) {

@@ -273,10 +273,8 @@ TEST_F(GraphTest, OnlyLinesAndPointsOfNumberedLabelsTakeAnXScale) {
     bool takesIt;
   };
   const Case cases[] = {
-      {GraphKind::kLines, LabelKind::kReal, true},
-      {GraphKind::kPoints, LabelKind::kReal, true},
-      {GraphKind::kLines, LabelKind::kText, false},
-      {GraphKind::kBars, LabelKind::kReal, false},
+      {GraphKind::kLines, LabelKind::kReal, true},   {GraphKind::kPoints, LabelKind::kReal, true},
+      {GraphKind::kLines, LabelKind::kText, false},  {GraphKind::kBars, LabelKind::kReal, false},
       {GraphKind::kStackedAreas, LabelKind::kReal, false},
   };
   for (const Case& test : cases) {

@@ -326,6 +326,9 @@ PROCESS_TEST(ListsInFormsTest, ADropDownListScrollsSkipsSeparatorsAndEscapeChang
     return form.dialog->window->ToGlobal(Point{5, 250});
   });
   expectFruit(3);
+  // Each arrow moves one element, up as well as down.
+  script.Click("aFruit").Key(kDownArrowKey).Key(kDownArrowKey).Key(kUpArrowKey).Key(kReturnKey);
+  expectFruit(4);
   form.Run(script);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/files/paths.h"
 #include "platform/memory/byte_writer.h"
 #include "platform/memory/memory.h"
+#include "platform/resources/resource_file.h"
 #include "platform/resources/resources.h"
 #include "platform/system/modules.h"
 #include "platform/ui/cursors.h"
@@ -128,6 +129,51 @@ TEST_F(UiResourcesTest, ACursorHasItsRowsAndItsHotSpotWithinItsImage) {
   ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(std::span(cut).first(cut.size() - 1)), "CURS"_cc, ++id),
             kNoErr);
   EXPECT_EQ(TbxGetCursor(id), nullptr) << "a byte short";
+}
+
+// The rows are bytes, the highest bit of the first leftmost, in a file of either order; the hot
+// spot's two numbers are in the order of the file that holds the cursor.
+TEST_F(UiResourcesTest, ACursorOfEitherByteOrderHasTheSameRowsAndHotSpot) {
+  Bytes rows;
+  std::array<uint16_t, 16> image, mask;
+  for (int row = 0; row < 16; ++row) {
+    image[row] = uint16_t(0x8000 >> row | (row + 1) << 2);
+    mask[row] = uint16_t(~image[row]);
+  }
+  for (const auto& plane : {image, mask}) {
+    for (const uint16_t bits : plane) rows.insert(rows.end(), {uint8_t(bits >> 8), uint8_t(bits)});
+  }
+  struct Case {
+    ByteOrder order;
+    const char* hotSpot;
+    Point kept;
+  } const cases[] = {{kNativeOrder, "0400 0300", {3, 4}},
+                     {kNativeOrder, "1000 0200", {2, 15}},
+                     {ByteOrder::kBig, "0004 0003", {3, 4}},
+                     {ByteOrder::kBig, "0010 0002", {2, 15}}};
+  ResourceId id = kId;
+  for (const Case& c : cases) {
+    const std::string name = "cursors" + std::to_string(++id) + ".rsr";
+    ASSERT_EQ(TbxCreate(name, VolumeRef::kDefault), kNoErr);
+    {
+      OwnedFile opened(*TbxFSOpen(name, VolumeRef::kDefault, FilePermission::kReadWrite));
+      ASSERT_EQ(ResourceFile::Format(opened.Get(), c.order), kNoErr);
+      // Written as they stand, so that only the reading is tested.
+      const auto file =
+          *ResourceFile::Open(std::move(opened), [](auto, auto, auto) { return true; });
+      Bytes stored = rows;
+      const Bytes hotSpot = Hex(c.hotSpot);
+      stored.insert(stored.end(), hotSpot.begin(), hotSpot.end());
+      ASSERT_TRUE(file->Put("CURS"_cc, id, TbxNewHandleFrom(stored)));
+      ASSERT_EQ(file->Close(), kNoErr);
+    }
+    ASSERT_NE(TbxOpenResFile(name), kNoResFile);
+    const Cursor* cursor = TbxGetCursor(id);
+    ASSERT_NE(cursor, nullptr) << c.hotSpot;
+    EXPECT_EQ(cursor->image, image) << c.hotSpot;
+    EXPECT_EQ(cursor->mask, mask) << c.hotSpot;
+    EXPECT_EQ(cursor->hotSpot, c.kept) << c.hotSpot;
+  }
 }
 
 TEST(ModulesTest, NoSearchPathEverPicksALibrary) { EXPECT_EQ(LoadModule("libm.so.6"), nullptr); }

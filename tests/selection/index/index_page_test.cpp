@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/memory/byte_writer.h"
+#include "storage/format/data_file_format.h"
+#include "storage/storage_errors.h"
 #include "support/hex.h"
 
 namespace zq {
@@ -68,6 +71,25 @@ TEST(IndexPage, RefusesWhatCannotBeAPage) {
       {"81 characters", Hex("005a 0001 ffffffff 00000001 ffffffff 51" + std::string(170, '0'))},
   };
   for (const auto& [name, stored] : cases) EXPECT_EQ(decode(stored), kErrDamagedIndexPage) << name;
+}
+
+// The size that a page's first words give, by which the storage frees and claims its blocks: as
+// many keys and bytes as a stored page may have, and not one more of either.
+TEST(IndexPage, TellsItsStoredSizeUpToTheMostKeysAndBytes) {
+  const auto sizeOf = [](int keyDataLength, int keyCount) {
+    ByteWriter out(ByteOrder::kBig);
+    out.U16(uint16_t(keyDataLength));
+    out.U16(uint16_t(keyCount));
+    return IndexPage::StoredSizeOf(out.View(), ByteOrder::kBig);
+  };
+  const int most = kMaxStoredIndexPageSize - kIndexPageHeaderSize - IndexPageSizes::kOffsetSize;
+  EXPECT_EQ(*sizeOf(20, kMaxIndexEntries),
+            kIndexPageHeaderSize + 20 + IndexPageSizes::kOffsetSize * kMaxIndexEntries);
+  EXPECT_EQ(*sizeOf(most, 1), kMaxStoredIndexPageSize);
+  for (const auto& [length, count] : {std::pair{20, kMaxIndexEntries + 1}, {most + 2, 1}}) {
+    EXPECT_EQ(sizeOf(length, count).GetError(), kErrDamagedIndexPage) << length << " " << count;
+  }
+  EXPECT_EQ(IndexPage::StoredSizeOf(Hex("0014"), ByteOrder::kBig).GetError(), kErrDamagedIndexPage);
 }
 
 // The same checks on pages of numbers in the order of the machine, whose keys all have one size:
@@ -161,6 +183,29 @@ TEST(IndexPage, KnowsAStoredPageThatEncodingGivesBackUnchanged) {
   ASSERT_TRUE(padded);
   EXPECT_EQ(padded->Encode(kNativeOrder),
             page("1800 0200", leaf, bc + "00" + de + "00" + "00000000 0c000000"));
+}
+
+// A stored page is as long as its sizes say, up to the most that a page takes: a page of the most
+// entries and the longest stored size is read, and one more entry or one more byte is damage.
+TEST(IndexPage, AStoredPageOfTheMostEntriesAndSizeIsReadAndOneMoreIsDamage) {
+  constexpr int32_t kLongest = kMaxStoredIndexPageSize - kIndexPageHeaderSize -
+                               IndexPageSizes::kOffsetSize * kMaxIndexEntries;
+  const struct {
+    int32_t keyDataLength;
+    int keyCount;
+    bool read;
+  } cases[] = {{kLongest, kMaxIndexEntries, true},
+               {kLongest + 1, kMaxIndexEntries, false},
+               {kLongest - IndexPageSizes::kOffsetSize, kMaxIndexEntries + 1, false}};
+  for (const ByteOrder order : {ByteOrder::kBig, ByteOrder::kLittle}) {
+    for (const auto& [length, count, read] : cases) {
+      ByteWriter out(order);
+      IndexPageSizes{length, count}.Encode(out);
+      const Result<int32_t> size = IndexPage::StoredSizeOf(out.View(), order);
+      EXPECT_EQ(size.Ok(), read) << length << " " << count;
+      EXPECT_EQ(size.ValueOr(0), read ? kMaxStoredIndexPageSize : 0);
+    }
+  }
 }
 
 }  // namespace

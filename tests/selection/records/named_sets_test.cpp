@@ -113,6 +113,29 @@ PROCESS_TEST(NamedSets, AMovedSelectionComesBackOnceEvenFromItsFile) {
   EXPECT_EQ(TakeErrors(), std::vector{kErrIo});
 }
 
+// The record at the place that the selection kept becomes the current one, record 0 as any other;
+// kept past its end, the selection leaves no record current.
+PROCESS_TEST(NamedSets, TheRecordAtTheKeptPlaceBecomesCurrent) {
+  Open();
+  AddRandomRecords(3);
+  for (const auto& [position, current] : {std::pair{2, 1}, {1, 0}, {3, kNoRecord}}) {
+    ReplaceSelection(kItems, RecordList(std::vector{2, 0, 1}));
+    CurrentSelection(kItems).position = position;
+    ASSERT_TRUE(CopyMemorySelectionToNamedSelection("kept", kItems));
+    ASSERT_EQ(LoadCurrentRecord(2, kItems), kNoErr);
+    ASSERT_EQ(UseNamedSelection("kept"), kItems);
+    EXPECT_EQ(TableState(kItems).currentRecordNumber, current) << position;
+    EXPECT_EQ(DeleteNamedSelection("kept"), kNoErr);
+  }
+}
+
+PROCESS_TEST(NamedSets, NoRecordIsInASetThatIsNotThere) {
+  Open();
+  gLayerError = kNoErr;
+  EXPECT_FALSE(IsRecordInSet("none", 0));
+  EXPECT_EQ(gLayerError, kErrNoSuchSet);
+}
+
 // A paged selection whose file cannot be renamed is not moved: that is told, and the table keeps
 // its selection.
 PROCESS_TEST(NamedSets, APagedSelectionThatCannotBeRenamedStays) {

@@ -41,6 +41,7 @@ PROCESS_TEST(PluginPackagesTest, APackageIsCalledWhileLoadedAndNeverAfter) {
   });
   EXPECT_FALSE(LoadPluginPackage(ZQ_TEST_COMPONENT)) << "a library without the package entry";
   EXPECT_FALSE(LoadPluginPackage(ZQ_TEST_PACKAGE_MISCOUNTING)) << "a count that is not its own";
+  EXPECT_FALSE(LoadPluginPackage(ZQ_TEST_PACKAGE_MISNUMBERING)) << "a routine past the count";
   EXPECT_TRUE(registered.empty());
   ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
   EXPECT_EQ(registered,

@@ -18,7 +18,8 @@
 // doubles each of them. `zq_test_ask` hands a whole block to the
 // program's service, as a package would. Built with TEST_PACKAGE_CRASHES it brings the program down
 // as it describes itself; with TEST_PACKAGE_REFUSES it refuses to be loaded; with
-// TEST_PACKAGE_MISCOUNTS it claims one routine more than it describes.
+// TEST_PACKAGE_MISCOUNTS it claims one routine more than it describes; with TEST_PACKAGE_MISNUMBERS
+// its last routine has a number past the count.
 
 #include <cstdlib>
 #include <cstring>
@@ -109,6 +110,9 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
       block->routines[7].resultType = 2;
       block->routines[7].parameterCount = 1;
       block->routines[7].parameterTypes[0] = 99;
+#if defined(TEST_PACKAGE_MISNUMBERS)
+      block->routines[block->count - 1].number = static_cast<uint16_t>(block->count + 1);
+#endif
       *result = 0;
       return 0;
     }
