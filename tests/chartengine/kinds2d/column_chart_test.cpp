@@ -519,59 +519,56 @@ TEST_F(ColumnChartFixture, ALyingChartsValueGridIsHitAndMarkedAcrossThePlot) {
 namespace zq {
 namespace {
 
+// The two series stacked with a depth of (8, 8), drawn with the chart at (10, 10) of a canvas.
+struct DeepStackFixture : ColumnChartFixture {
+  static constexpr Point kShadow{8, 8};
+
+  void DrawStacked(const std::vector<int16_t>& options, const char* name) {
+    SetChartOptions(area, options, chart);
+    ASSERT_EQ(SetChartShadow(area, int16_t(kShadow.h), int16_t(kShadow.v), chart), 0);
+    SetChartFrame(area, {0, 0, 240, 400}, chart);
+    offset = Point{10, 10} - chart.bounds.TopLeft();
+    OffsetChart(area, offset.h, offset.v, chart);
+    int32_t result = 0;
+    ASSERT_EQ(DispatchChartMessage(area, kChartDraw, int32_t(0), result, chart), 0);
+    SaveScreenshot(canvas.portBits, name);
+  }
+  Pixel Colour(int32_t series) const {
+    return PackedRgbToRgbColor(chart.legend.entries[size_t(series)].fill.colour).ToPixel();
+  }
+  ~DeepStackFixture() override { OffsetChart(area, -offset.h, -offset.v, chart); }
+
+  const TestCanvas canvas{420, 260};
+  Point offset{};
+};
+
 // Stacked bars with depth, drawn from the last series back: only the top bar of each stack gets
 // an end face, so the lower bar drawn after it does not paint over the upper bar's front face.
-TEST_F(ColumnChartFixture, OnlyTheTopBarOfADeepStackHasAnEndFace) {
-  SetChartOptions(area, {0, 1, 100, 25}, chart);
-  constexpr Point kShadow{8, 8};
-  ASSERT_EQ(SetChartShadow(area, int16_t(kShadow.h), int16_t(kShadow.v), chart), 0);
-  SetChartFrame(area, {0, 0, 240, 400}, chart);
-  int32_t result = 0;
-  const TestCanvas canvas(420, 260);
-  const Point offset = Point{10, 10} - chart.bounds.TopLeft();
-  OffsetChart(area, offset.h, offset.v, chart);
-  ASSERT_EQ(DispatchChartMessage(area, kChartDraw, int32_t(0), result, chart), 0);
-  SaveScreenshot(canvas.portBits, "chart_column_deep_stacked");
-  const auto colour = [&](int32_t series) {
-    return PackedRgbToRgbColor(chart.legend.entries[size_t(series)].fill.colour).ToPixel();
-  };
+TEST_F(DeepStackFixture, OnlyTheTopBarOfADeepStackHasAnEndFace) {
+  ASSERT_NO_FATAL_FAILURE(DrawStacked({0, 1, 100, 25}, "chart_column_deep_stacked"));
   for (int32_t c = 0; c < 3; ++c) {
     const Rect lower = chart.barRects[size_t(2 * c)], upper = chart.barRects[size_t(2 * c + 1)];
     ASSERT_EQ(upper.bottom, lower.top) << "stacked, category " << c;
-    EXPECT_EQ(canvas.At(lower.Centre().h + kShadow.h / 2, lower.top + kShadow.v / 2), colour(1))
+    EXPECT_EQ(canvas.At(lower.Centre().h + kShadow.h / 2, lower.top + kShadow.v / 2), Colour(1))
         << "the upper bar's front face, category " << c;
-    EXPECT_EQ(canvas.At(upper.Centre().h + kShadow.h / 2, upper.top + kShadow.v / 2), colour(1))
+    EXPECT_EQ(canvas.At(upper.Centre().h + kShadow.h / 2, upper.top + kShadow.v / 2), Colour(1))
         << "the top bar's own end face, category " << c;
   }
-  OffsetChart(area, -offset.h, -offset.v, chart);
 }
 
 // Lying stacked bars with depth, drawn from the first series on: only the leftmost bar of each
 // stack gets a side face, so the bar drawn after it does not paint over its front face.
-TEST_F(ColumnChartFixture, OnlyTheLeftBarOfADeepLyingStackHasASideFace) {
-  SetChartOptions(area, {1, 1, 100, 25}, chart);
-  constexpr Point kShadow{8, 8};
-  ASSERT_EQ(SetChartShadow(area, int16_t(kShadow.h), int16_t(kShadow.v), chart), 0);
-  SetChartFrame(area, {0, 0, 240, 400}, chart);
-  int32_t result = 0;
-  const TestCanvas canvas(420, 260);
-  const Point offset = Point{10, 10} - chart.bounds.TopLeft();
-  OffsetChart(area, offset.h, offset.v, chart);
-  ASSERT_EQ(DispatchChartMessage(area, kChartDraw, int32_t(0), result, chart), 0);
-  SaveScreenshot(canvas.portBits, "chart_column_deep_lying_stacked");
-  const auto colour = [&](int32_t series) {
-    return PackedRgbToRgbColor(chart.legend.entries[size_t(series)].fill.colour).ToPixel();
-  };
+TEST_F(DeepStackFixture, OnlyTheLeftBarOfADeepLyingStackHasASideFace) {
+  ASSERT_NO_FATAL_FAILURE(DrawStacked({1, 1, 100, 25}, "chart_column_deep_lying_stacked"));
   for (int32_t c = 0; c < 3; ++c) {
     const Rect left = chart.barRects[size_t(2 * c)], right = chart.barRects[size_t(2 * c + 1)];
     ASSERT_EQ(right.left, left.right) << "stacked, category " << c;
     const int middle = left.Centre().v;
-    EXPECT_EQ(canvas.At(left.right + kShadow.h / 2, middle + kShadow.v), colour(0))
+    EXPECT_EQ(canvas.At(left.right + kShadow.h / 2, middle + kShadow.v), Colour(0))
         << "the left bar's front face, category " << c;
-    EXPECT_EQ(canvas.At(left.left + kShadow.h / 2, middle + kShadow.v / 2), colour(0))
+    EXPECT_EQ(canvas.At(left.left + kShadow.h / 2, middle + kShadow.v / 2), Colour(0))
         << "the left bar's own side face, category " << c;
   }
-  OffsetChart(area, -offset.h, -offset.v, chart);
 }
 
 }  // namespace

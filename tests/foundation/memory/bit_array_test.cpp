@@ -23,6 +23,12 @@ TEST(BitArrays, TheTwoConventionsStoreDifferentBytes) {
   EXPECT_EQ(array, Hex("c0 ff 01"));
   EXPECT_EQ(set, Hex("00 03 ff"));
   EXPECT_FALSE(BitSetTest(set, 24));
+
+  // A range that runs past the last byte stops there; one that starts past it changes nothing.
+  Bytes tail(3);
+  PutBitRange(tail, 22, 5, true);
+  PutBitRange(tail, 24, 1, true);
+  EXPECT_EQ(tail, Hex("00 00 c0"));
 }
 
 TEST(BitArrays, SearchesCrossWordBoundaries) {

@@ -198,6 +198,14 @@ TEST(BlockHeap, TakesTheBestFitAndMergesWhatIsFreed) {
   void* large = HeapAllocate(freeBytes + 1);
   std::memset(large, 1, freeBytes + 1);
   HeapFree(large);
+
+  // Without memory from the layer a block that fits nowhere is refused, and the heap is unchanged.
+  const size_t before = HeapFreeBytes();
+  {
+    const test::ScopedFault fault({.calls = {SystemCall::kAllocate}, .times = test::kForever});
+    EXPECT_EQ(HeapAllocate(before + 1), nullptr);
+  }
+  EXPECT_EQ(HeapFreeBytes(), before);
 }
 
 }  // namespace

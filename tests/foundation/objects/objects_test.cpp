@@ -46,6 +46,15 @@ TEST(PersistentObject, LoadsEitherOrderSavesItsOwnAndRefusesACutImage) {
     }
   }
   EXPECT_EQ(Label().Load(Hex("0000 0500 0000000000000000 ffffffff")), kErrEndOfFile);
+
+  // An object that cannot write all of itself gives its error, never a partial image.
+  struct Unwritable : PersistentObject {
+    Error WriteToStream(StreamBase& out) const override {
+      IgnoreError(out.StreamWriteWord(1));
+      return kErrMemoryFull;
+    }
+  };
+  EXPECT_EQ(Unwritable().SaveToHandle().GetError(), kErrMemoryFull);
 }
 
 TEST(HandleStream, GivesWhatIsLeftAndIsWrittenOnlyAtItsEnd) {

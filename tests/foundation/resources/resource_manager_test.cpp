@@ -7,6 +7,7 @@
 #include <random>
 
 #include "foundation/byte_order/flip_resource.h"
+#include "foundation/resources/checked_resources.h"
 #include "foundation/resources/sibling_files.h"
 #include "platform/files/paths.h"
 #include "platform/memory/byte_reader.h"
@@ -172,6 +173,7 @@ TEST_F(ResourceManager, AResourceThatOverranIsNeverWrittenBack) {
   EXPECT_EQ(ReadResourceCopyOrError("FON#"_cc, 1).GetError(), kErrBadResourceFile);
   EXPECT_EQ(MarkResourceChanged(fonts), kErrResHalfConverted);
   EXPECT_EQ(WriteResourceData(fonts), kErrResHalfConverted);
+  EXPECT_EQ(MarkChangedAndUpdateResource(fonts, UpdateFile::kYes), kErrResHalfConverted);
   EXPECT_EQ(CloseResourceFile(file), kNoErr);
   EXPECT_TRUE(OnDisk() == BigEndianFile("DDUV"));
 }

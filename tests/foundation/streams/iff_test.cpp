@@ -86,6 +86,11 @@ TEST(Iff, TheWriterRefusesWhatCouldNotBeRead) {
   EXPECT_EQ(WriteChunkBytes(form, Bytes(3)), kErrIffClient);
   EXPECT_EQ(EndChunk(form), kErrIffClient);
   EXPECT_EQ(EndWriteGroup(form), kErrIffClient);
+
+  // A group whose stated size cannot hold its type is refused before anything is opened in it.
+  IffContext small, inside;
+  ASSERT_EQ(OpenIffWriter(stream, small), kNoErr);
+  EXPECT_EQ(BeginWriteGroup(small, kIffForm, 2, "TYPE"_cc, inside), kErrIffClient);
 }
 
 TEST(Iff, BothByteOrdersReadAlike) {

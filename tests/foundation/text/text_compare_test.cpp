@@ -99,6 +99,8 @@ TEST(TextCompare, TheLanguageRuleOrderingIgnoresCaseAndKnowsNoWildcard) {
   const ScopedValue on(gLanguageRulesOn, true);
   EXPECT_EQ(CompareTextWildcard("abc", "ABC"), kEqual);
   EXPECT_EQ(CompareTextWildcard("axyz", "a@c"), kEqual);
+  // Under these rules an empty run between two wildcards is found nowhere.
+  EXPECT_EQ(CompareTextWildcard("abc", "@@"), kAfter);
 }
 
 TEST(StringOperations, NeverPassTheCapacity) {

@@ -33,6 +33,7 @@ TEST(ValueText, RealsLoseTheirBinaryNoise) {
                                                   {std::nextafter(100, 0), "100"},
                                                   {19.99, "19.99"},
                                                   {1e15, "1000000000000000"},
+                                                  {1.0 / 3, "0.3333333333333333148"},
                                                   {NAN, ""}};
   for (const auto& [value, text] : cases) EXPECT_EQ(RealToText(value), text);
 }
