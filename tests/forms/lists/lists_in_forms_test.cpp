@@ -379,6 +379,28 @@ PROCESS_TEST(ListsInFormsTest, ADropListWithoutRoomBelowOpensAbove) {
   EXPECT_EQ(form.Current("aFruit"), 3);
 }
 
+// A click in the track below the thumb jumps a page less one row and shows the rows it jumped to,
+// as a redraw would.
+PROCESS_TEST(ListsInFormsTest, APageDownByTheTrackShowsTheRowsJumpedTo) {
+  ListsDialog form;
+  ListObject& tree = form.tree;
+  int before = -1;
+  script.ClickAt(FormUser::At("tTree", {6, 8})).Do([&] { before = tree.firstVisibleRow; });
+  script.ClickAt([&]() -> std::optional<Point> {
+    if (!tree.scrollBar) return std::nullopt;
+    return form.dialog->window->ToGlobal(tree.scrollBar->rect.BottomRight() - Point{6, 24});
+  });
+  script.Do([&] {
+    EXPECT_EQ(tree.firstVisibleRow, before + std::max(tree.visibleRows - 1, 1));
+    const ScopedPort port(form.dialog->window);
+    const ScopedClip clip(kWideOpenRect);
+    const std::string shown = PixelsAsText(TbxGetPort()->portBits, tree.contentRect);
+    RedrawListRows(tree);
+    EXPECT_EQ(shown, PixelsAsText(TbxGetPort()->portBits, tree.contentRect));
+  });
+  form.Run(script);
+}
+
 // The open list scrolls by its bar, a row by the arrow and more by the track; a click on its top
 // row then chooses the element shown there.
 PROCESS_TEST(ListsInFormsTest, ADropListScrollsByItsBarBeforeARowIsChosen) {
@@ -447,9 +469,8 @@ PROCESS_TEST(ListsInFormsTest, AnOpenDropListIgnoresOtherKeys) {
 PROCESS_TEST(ListsInFormsTest, ADropListOfTwoRowsPagesByOne) {
   ListsDialog form;
   constexpr int16_t kTwoRowsHigh = 36;
-  script.Do([&] {
-    FindVariableObject(form.dialog->pageObjects, "aFruit")->style.size = kTwoRowsHigh;
-  });
+  script.Do(
+      [&] { FindVariableObject(form.dialog->pageObjects, "aFruit")->style.size = kTwoRowsHigh; });
   const auto track = [] {
     const Rect bar = gTransientWindow->controls[0]->rect;
     return gTransientWindow->ToGlobal(bar.BottomRight() - Point{6, 24});
