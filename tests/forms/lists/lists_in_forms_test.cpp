@@ -14,6 +14,7 @@
 #include "forms/lists/list_samples.h"
 #include "forms/lists/list_scrolling.h"
 #include "forms/lists/tab_control.h"
+#include "forms/lists/tab_row.h"
 #include "forms/object_queries.h"
 #include "language/values/arrays.h"
 #include "platform/ui/controls.h"
@@ -523,6 +524,24 @@ PROCESS_TEST(ListsInFormsTest, ArrowsInAComboBoxOpenItsListOrStepThroughIt) {
   script.Key(kUpArrowKey).Key(kUpArrowKey).Key(kUpArrowKey);
   form.Run(script);
   EXPECT_EQ(typed(), 10);
+}
+
+// The current tab stands out in its own place: whichever it is, a tab that is not current shows
+// the same, its text where it belongs.
+PROCESS_TEST(ListsInFormsTest, TheCurrentTabIsDrawnInItsOwnPlace) {
+  TabRow row;
+  for (const char* text : {"First", "Second", "Third"}) row.tabs.push_back({.text = text});
+  row.height = 20;
+  const auto third = [&](int current) {
+    TestCanvas canvas(300, 100);
+    row.current = current;
+    EXPECT_EQ(DrawTabRow(row, {0, 0, 100, 300}), 0);
+    const Rect inside{6, row.Width(1, 2) + 4, row.height - 2, row.Width(1, 3) - 4};
+    EXPECT_GT(CountPixels(canvas.portBits, inside, kBlackPixel), 0) << "its text";
+    return PixelsAsText(canvas.portBits, inside);
+  };
+  const std::string alone = third(1);
+  EXPECT_EQ(third(2), alone);
 }
 
 PROCESS_TEST(ListsInFormsTest, ADisabledTabIgnoresClicksAndACutOneScrollsIntoView) {
