@@ -17,6 +17,7 @@
 #include "forms/lists/tab_row.h"
 #include "forms/object_queries.h"
 #include "language/values/arrays.h"
+#include "platform/system/enum_set.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/windows.h"
 #include "shell/windows/help_tips.h"
@@ -247,6 +248,28 @@ PROCESS_TEST(ListsInFormsTest, TheCallerStartsAndEndsTheEditOfTheSelectedRow) {
   script.Type("x");
   form.Run(script);
   EXPECT_EQ(CurrentListItem(tree)->text, "elms") << "typing after the edit does not change it";
+}
+
+// Building the rows again ends the edit of a row, unless the list's owner asks to keep it open.
+PROCESS_TEST(ListsInFormsTest, BuildingTheRowsEndsTheEditUnlessItIsKeptOpen) {
+  ListsDialog form;
+  ListObject& tree = form.tree;
+  ASSERT_TRUE(SelectListItemByText(tree, "elm"));
+  for (const bool keep : {false, true}) {
+    script.Do([&, keep] {
+      SCOPED_TRACE(keep);
+      BeginDialogListEdit(form.dialog, "tTree");
+      ASSERT_TRUE(IsListEditActive(tree));
+      {
+        const ScopedMember kept(tree.marks, ListMark::kKeepEditOpen, keep);
+        RebuildListRows(tree);
+      }
+      EXPECT_EQ(IsListEditActive(tree), keep);
+      EndDialogListEdit(form.dialog, tree);
+      EXPECT_EQ(CurrentListItem(tree)->text, "elm");
+    });
+  }
+  form.Run(script);
 }
 
 // A pop-up list shows all its rows in its menu and never scrolls: a row chosen or selected past
