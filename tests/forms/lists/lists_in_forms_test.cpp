@@ -272,6 +272,22 @@ PROCESS_TEST(ListsInFormsTest, BuildingTheRowsEndsTheEditUnlessItIsKeptOpen) {
   form.Run(script);
 }
 
+// A click inside the row being edited stays in the edit: what is typed next goes into the row.
+PROCESS_TEST(ListsInFormsTest, AClickInTheEditedRowKeepsTheEdit) {
+  ListsDialog form;
+  ListObject& tree = form.tree;
+  ASSERT_TRUE(SelectListItemByText(tree, "elm"));
+  script.Do([&] { BeginDialogListEdit(form.dialog, "tTree"); });
+  script.ClickAt(
+      [&] { return form.dialog->window->ToGlobal(ListRowRect(tree, tree.selectedRow).Centre()); });
+  script.Do([&] { EXPECT_TRUE(IsListEditActive(tree)); });
+  script.Type("s").Do([&] {
+    EndDialogListEdit(form.dialog, tree);
+    EXPECT_EQ(CurrentListItem(tree)->text.size(), 4u) << CurrentListItem(tree)->text;
+  });
+  form.Run(script);
+}
+
 // A pop-up list shows all its rows in its menu and never scrolls: a row chosen or selected past
 // its box, rows added and the scrolling calls leave its first row at the top, and it never gets a
 // scroll bar, nor does the window.
