@@ -359,6 +359,18 @@ TEST_F(StructureForms, TheLibraryBrowserShowsOnlyTheSelectedPicture) {
   EXPECT_TRUE(shown() == std::pair(4, TypedValue::Picture({})));
 }
 
+// An empty library leaves the list without a selection: no picture is selected and none shows.
+TEST_F(StructureForms, AnEmptyLibrarySelectsNoPicture) {
+  FormDialog dialog;
+  ListObject list;
+  const PictureLibraryBrowser browser(dialog, list);
+  EXPECT_EQ(list.RowCount(), 0);
+  EXPECT_EQ(browser.SelectedPictureId(), std::nullopt);
+  SetDialogLong(dialog, "vIndex", 7);
+  browser.ShowPictureIfSelected(0);
+  EXPECT_EQ(GetDialogLong(dialog, "vIndex"), 7);
+}
+
 TEST(FormDocument, EntryOrderGoesByPositionAndLeavesOtherObjectsInPlace) {
   FormDocument document = NewFormDocument();
   document.form.options.orderByPosition = true;

@@ -104,5 +104,20 @@ TEST_F(StyleRunsTest, ANewEntryIsMeasuredAndTheLayerGetsTheRunsBack) {
   EXPECT_EQ(closingOnly.RunCount(), 1);
 }
 
+// With only a caret the style is kept for what is typed next, and the text around it stays as it
+// was.
+TEST_F(StyleRunsTest, AStyleAtTheCaretGoesToWhatIsTypedNext) {
+  TextEdit* edit = TbxTEStyleNew({0, 0, 100, 200}, {0, 0, 100, 200});
+  edit->port = &port;
+  edit->text = "one two";
+  edit->runs = {{0, kPlain}};
+  edit->selStart = edit->selEnd = 4;
+  SetSelectionStyle(kStyleFace, kBoldGiven, false, edit);
+  TbxTEKey('x', edit);
+  EXPECT_EQ(edit->text, "one xtwo");
+  EXPECT_EQ(edit->runs, (StyleRuns{{0, kPlain}, {4, kBold}, {5, kPlain}}));
+  TbxTEDispose(edit);
+}
+
 }  // namespace
 }  // namespace zq

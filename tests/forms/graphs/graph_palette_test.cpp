@@ -163,5 +163,46 @@ PROCESS_TEST(PatternDialogTest, NothingIsStoredUnlessAPatternIsChosenAndAccepted
   EXPECT_EQ(Get1Resource("COL#"_cc, kSeriesColourList), nullptr);
 }
 
+// A library whose count claims more patterns than it holds offers only those it holds: a click
+// below the last one chooses no row of its own, so no empty pattern is stored in its place.
+PROCESS_TEST(PatternDialogTest, AShortLibraryOffersOnlyThePatternsItHolds) {
+  OpenSample(0);
+  Bytes library{40, 0};  // in native order: claims 40 patterns, holds 2
+  for (const uint8_t row : {uint8_t{0xAA}, uint8_t{0x55}}) library.insert(library.end(), 8, row);
+  ASSERT_EQ(TbxCreateResFile("library.rsr"), kNoErr);
+  const ResFileRef libraryFile = TbxOpenResFile("library.rsr");  // searched before the tool's
+  ASSERT_NE(libraryFile, kNoResFile);
+  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(library), "PAT#"_cc, kPatternLibrary), kNoErr);
+  GraphRecord record;
+  record.kind = GraphKind::kBars;
+  record.labels = {PString<21>("A")};
+  record.series = {{PString<21>("One"), {1}}, {PString<21>("Two"), {2}}};
+  Window* window = TbxNewWindow({.bounds = Rect::FromSize({20, 60}, 460, 300), .title = "Graph"});
+  TbxSetPort(window);
+  const Rect rect{0, 0, 300, 460};
+  DrawChart(record, rect);
+  ASSERT_EQ(record.legendCells.size(), 2);
+  const Point swatch = record.legendCells[1].Centre() + rect.TopLeft();
+  const auto storedPatterns = [] {
+    const ScopedResourceFile structure(StructureInUse().structureResFile);
+    const RawHandle list = Get1Resource("PAT#"_cc, kSeriesPatternList);
+    return list ? Patterns(list.Span()) : std::vector<Pattern>{};
+  };
+
+  script.ClickAt([] { return TbxFrontWindow()->ToGlobal(Point{60, 44 + 2 * 16}); }).Click("OK");
+  HandleGraphLegendClick(record, rect, swatch);
+  ASSERT_GE(storedPatterns().size(), 3);
+  EXPECT_THAT(storedPatterns()[2], testing::AnyOf(Rows(0xAA), Rows(0x55)))
+      << "only a pattern that the library holds";
+
+  script.ClickAt([] { return TbxFrontWindow()->ToGlobal(Point{60, 44 + 16}); }).Click("OK");
+  HandleGraphLegendClick(record, rect, swatch);
+  TbxCloseWindow(window);
+  EXPECT_EQ(TbxCloseResFile(libraryFile), kNoErr);
+  const std::vector<Pattern> stored = storedPatterns();
+  ASSERT_GE(stored.size(), 3);
+  EXPECT_EQ(stored[2], Rows(0x55)) << "the second series takes the second row's pattern";
+}
+
 }  // namespace
 }  // namespace zq

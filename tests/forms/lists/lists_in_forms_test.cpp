@@ -14,8 +14,10 @@
 #include "forms/lists/list_samples.h"
 #include "forms/lists/list_scrolling.h"
 #include "forms/lists/tab_control.h"
+#include "forms/lists/tab_row.h"
 #include "forms/object_queries.h"
 #include "language/values/arrays.h"
+#include "platform/system/enum_set.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/windows.h"
 #include "shell/windows/help_tips.h"
@@ -248,6 +250,44 @@ PROCESS_TEST(ListsInFormsTest, TheCallerStartsAndEndsTheEditOfTheSelectedRow) {
   EXPECT_EQ(CurrentListItem(tree)->text, "elms") << "typing after the edit does not change it";
 }
 
+// Building the rows again ends the edit of a row, unless the list's owner asks to keep it open.
+PROCESS_TEST(ListsInFormsTest, BuildingTheRowsEndsTheEditUnlessItIsKeptOpen) {
+  ListsDialog form;
+  ListObject& tree = form.tree;
+  ASSERT_TRUE(SelectListItemByText(tree, "elm"));
+  for (const bool keep : {false, true}) {
+    script.Do([&, keep] {
+      SCOPED_TRACE(keep);
+      BeginDialogListEdit(form.dialog, "tTree");
+      ASSERT_TRUE(IsListEditActive(tree));
+      {
+        const ScopedMember kept(tree.marks, ListMark::kKeepEditOpen, keep);
+        RebuildListRows(tree);
+      }
+      EXPECT_EQ(IsListEditActive(tree), keep);
+      EndDialogListEdit(form.dialog, tree);
+      EXPECT_EQ(CurrentListItem(tree)->text, "elm");
+    });
+  }
+  form.Run(script);
+}
+
+// A click inside the row being edited stays in the edit: what is typed next goes into the row.
+PROCESS_TEST(ListsInFormsTest, AClickInTheEditedRowKeepsTheEdit) {
+  ListsDialog form;
+  ListObject& tree = form.tree;
+  ASSERT_TRUE(SelectListItemByText(tree, "elm"));
+  script.Do([&] { BeginDialogListEdit(form.dialog, "tTree"); });
+  script.ClickAt(
+      [&] { return form.dialog->window->ToGlobal(ListRowRect(tree, tree.selectedRow).Centre()); });
+  script.Do([&] { EXPECT_TRUE(IsListEditActive(tree)); });
+  script.Type("s").Do([&] {
+    EndDialogListEdit(form.dialog, tree);
+    EXPECT_EQ(CurrentListItem(tree)->text.size(), 4u) << CurrentListItem(tree)->text;
+  });
+  form.Run(script);
+}
+
 // A pop-up list shows all its rows in its menu and never scrolls: a row chosen or selected past
 // its box, rows added and the scrolling calls leave its first row at the top, and it never gets a
 // scroll bar, nor does the window.
@@ -379,6 +419,28 @@ PROCESS_TEST(ListsInFormsTest, ADropListWithoutRoomBelowOpensAbove) {
   EXPECT_EQ(form.Current("aFruit"), 3);
 }
 
+// A click in the track below the thumb jumps a page less one row and shows the rows it jumped to,
+// as a redraw would.
+PROCESS_TEST(ListsInFormsTest, APageDownByTheTrackShowsTheRowsJumpedTo) {
+  ListsDialog form;
+  ListObject& tree = form.tree;
+  int before = -1;
+  script.ClickAt(FormUser::At("tTree", {6, 8})).Do([&] { before = tree.firstVisibleRow; });
+  script.ClickAt([&]() -> std::optional<Point> {
+    if (!tree.scrollBar) return std::nullopt;
+    return form.dialog->window->ToGlobal(tree.scrollBar->rect.BottomRight() - Point{6, 24});
+  });
+  script.Do([&] {
+    EXPECT_EQ(tree.firstVisibleRow, before + std::max(tree.visibleRows - 1, 1));
+    const ScopedPort port(form.dialog->window);
+    const ScopedClip clip(kWideOpenRect);
+    const std::string shown = PixelsAsText(TbxGetPort()->portBits, tree.contentRect);
+    RedrawListRows(tree);
+    EXPECT_EQ(shown, PixelsAsText(TbxGetPort()->portBits, tree.contentRect));
+  });
+  form.Run(script);
+}
+
 // The open list scrolls by its bar, a row by the arrow and more by the track; a click on its top
 // row then chooses the element shown there.
 PROCESS_TEST(ListsInFormsTest, ADropListScrollsByItsBarBeforeARowIsChosen) {
@@ -447,9 +509,8 @@ PROCESS_TEST(ListsInFormsTest, AnOpenDropListIgnoresOtherKeys) {
 PROCESS_TEST(ListsInFormsTest, ADropListOfTwoRowsPagesByOne) {
   ListsDialog form;
   constexpr int16_t kTwoRowsHigh = 36;
-  script.Do([&] {
-    FindVariableObject(form.dialog->pageObjects, "aFruit")->style.size = kTwoRowsHigh;
-  });
+  script.Do(
+      [&] { FindVariableObject(form.dialog->pageObjects, "aFruit")->style.size = kTwoRowsHigh; });
   const auto track = [] {
     const Rect bar = gTransientWindow->controls[0]->rect;
     return gTransientWindow->ToGlobal(bar.BottomRight() - Point{6, 24});
@@ -502,6 +563,24 @@ PROCESS_TEST(ListsInFormsTest, ArrowsInAComboBoxOpenItsListOrStepThroughIt) {
   script.Key(kUpArrowKey).Key(kUpArrowKey).Key(kUpArrowKey);
   form.Run(script);
   EXPECT_EQ(typed(), 10);
+}
+
+// The current tab stands out in its own place: whichever it is, a tab that is not current shows
+// the same, its text where it belongs.
+PROCESS_TEST(ListsInFormsTest, TheCurrentTabIsDrawnInItsOwnPlace) {
+  TabRow row;
+  for (const char* text : {"First", "Second", "Third"}) row.tabs.push_back({.text = text});
+  row.height = 20;
+  const auto third = [&](int current) {
+    TestCanvas canvas(300, 100);
+    row.current = current;
+    EXPECT_EQ(DrawTabRow(row, {0, 0, 100, 300}), 0);
+    const Rect inside{6, row.Width(1, 2) + 4, row.height - 2, row.Width(1, 3) - 4};
+    EXPECT_GT(CountPixels(canvas.portBits, inside, kBlackPixel), 0) << "its text";
+    return PixelsAsText(canvas.portBits, inside);
+  };
+  const std::string alone = third(1);
+  EXPECT_EQ(third(2), alone);
 }
 
 PROCESS_TEST(ListsInFormsTest, ADisabledTabIgnoresClicksAndACutOneScrollsIntoView) {
