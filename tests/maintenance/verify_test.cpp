@@ -300,6 +300,15 @@ PROCESS_TEST(VerifyTest, DamageToTheBlockStructureNamesBothPartiesAndLeadsToTheR
          ASSERT_EQ(DataFileInUse().file->WriteChanges(), kNoErr);
        },
        {{"Index [Customers]ID, page 0", text::kOutsideFile}}},
+      // Orders counted empty, with its only address page outside the file: what that page holds
+      // past the count cannot be known.
+      {[this] {
+         LowerRecordCount(kOrders, 60);
+         PointOutside(DataFileInUse().file->tables[kOrders].addressIndex, 0);
+       },
+       {{"Record address page", text::kBlockConflict},
+        {"Record address page", text::kUnreadable},
+        {"Record address page", text::kBlockConflict}}},
       // A record count that lies low by 10: the live records past it, but not the deleted 27.
       {[] { LowerRecordCount(kCustomers, 10); },
        [] {

@@ -60,6 +60,14 @@ PROCESS_TEST(Queries, ChainedConditionsSelectWhatTheyDescribe) {
   ExpectVerifiesClean();
 }
 
+// The field's own table is searched; without a default table a table is still found from it.
+PROCESS_TEST(Queries, AConditionSearchesItsFieldsTableWithoutADefaultTable) {
+  OpenItems(kCount, false);
+  RunText("Add a search condition([Items]Number; >; 50)");
+  EXPECT_EQ(Sorted(Selected(kItems)), Matching([](int32_t r) { return r + 1 > 50; }));
+  EXPECT_EQ(Real("OK"), 1);
+}
+
 // The comparison may be given as text, which a method can compute; a text that is none of the
 // comparisons compares for equality.
 PROCESS_TEST(Queries, AComparisonMayBeGivenAsText) {

@@ -1,7 +1,10 @@
 #include "language/tokens/detokenizer.h"
 #include "language/tokens/tokenizer.h"
 #include "platform/files/paths.h"
+#include "platform/ui/events.h"
+#include "platform/ui/windows.h"
 #include "routines/data_fixture.h"
+#include "routines/form_host.h"
 #include "selection/records/named_sets.h"
 #include "selection/records/selection.h"
 #include "support/hex.h"
@@ -184,6 +187,25 @@ PROCESS_TEST(Sets, AFailedWriteLeavesTheOldDocumentWhole) {
   for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
     EXPECT_EQ(entry.path().filename().string().find("partial"), std::string::npos);
   }
+}
+
+// A set written to a document that the user was asked for, and cancelled, writes nothing and is no
+// error.
+using SetDocuments = FormRoutineTest;
+PROCESS_TEST(SetDocuments, ACancelledSaveDialogWritesNothing) {
+  OpenItems(5);
+  const ScopedDefaultVolume here(*TbxOpenVolume(folder.Path()));
+  RunText("Select every record of a table\nMake a set of the selection(\"all\")");
+  const auto before = std::distance(std::filesystem::directory_iterator(folder.Path()), {});
+  script
+      .WaitUntil([] {
+        const Window* window = TbxFrontWindow();
+        return window && window->windowKind == kFileDialogWindowKind;
+      })
+      .Key(kEscapeKey);
+  RunText("Write a set to a document(\"all\"; \"\")");
+  EXPECT_EQ(Real("OK"), 0);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), before);
 }
 
 // An empty set is made for the table given, or the default one, and fills as any other.

@@ -167,6 +167,7 @@ PROCESS_TEST(ValueRoutines, WorkOnTexts) {
       {"Place of a text inside another(\"C\";\"abcd\")", V::Real(3)},
       {"Place of a text inside another(\"abcde\";\"abcd\")", V::Real(0)},
       {"Place of a text inside another(\"\";\"abcd\")", V::Real(0)},
+      {"Place of a text inside another(\"\";\"\")", V::Real(1)},  // equal lengths
       {"Text in small letters(\"B\"+Character with a code(128))", V::Text("b\x8A")},
       {"Text in capitals(\"b\x8E\")", V::Text("B\x83")},
       {"Code of a character(\"\")", V::Real(0)},

@@ -72,6 +72,13 @@ TEST_F(KindOptionsMenu, TheOptionsFormStoresWhatTheUserSetUnlessCancelled) {
        {ChartTestHost::Set("vTops", 0)},
        {1, 1},
        {1, 0}},
+      {"spike",
+       kChartSpike,
+       "ct_3DSpikeOptions",
+       {"vOval", "vSquare", "vOk", "vCancel"},
+       {ChartTestHost::Set("vOval", 0), ChartTestHost::Set("vSquare", 1)},
+       {1, 0},
+       {1, 1}},
       {"triangle",
        kChartTriangle,
        "ct_3DTriangleOptions",
@@ -89,15 +96,16 @@ TEST_F(KindOptionsMenu, TheOptionsFormStoresWhatTheUserSetUnlessCancelled) {
     ASSERT_EQ(SelectedChartObject(*chart.Area(area)), object);
     ASSERT_EQ(Options(area, object->id), c.before);
 
-    // Cancelled, the same changes leave the chart as it was.
+    // Cancelled, the same changes leave the chart as it was, and the area unchanged.
+    chart.Area(area)->modified = false;
     std::vector<ChartTestHost::Step> steps = c.steps;
     steps.push_back(ChartTestHost::Cancel());
     chart.host.ExpectDialog(c.form, c.items, steps);
     EXPECT_EQ(DispatchMenuCommand(*chart.Area(area), kChartMenu, kOptionsItem), 0);
     EXPECT_TRUE(chart.host.DialogsDone());
     EXPECT_EQ(Options(area, object->id), c.before);
+    EXPECT_FALSE(chart.Area(area)->modified);
 
-    chart.Area(area)->modified = false;
     steps.back() = ChartTestHost::Ok();
     chart.host.ExpectDialog(c.form, c.items, steps);
     EXPECT_EQ(DispatchMenuCommand(*chart.Area(area), kChartMenu, kOptionsItem), 0);

@@ -762,6 +762,8 @@ TEST_F(Kinds3D, PartPensFillsAndTextsChangeAndAreUndone) {
        [&]() -> const PenAttributes& { return chart.legend.frame; }},
       {"the value grid (caller code 2)", kPart3DMajorGrid, 2,
        [&]() -> const PenAttributes& { return Grid3D(chart, 1, true).pen; }},
+      {"the first series' columns", kPart3DFace, 101,
+       [&]() -> const PenAttributes& { return chart.seriesPens[0]; }},
   };
   for (const PenCase& c : pens) {
     SCOPED_TRACE(c.what);
