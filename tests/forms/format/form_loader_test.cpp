@@ -7,6 +7,7 @@
 #include "forms/form_samples.h"
 #include "forms/format/chunked_form.h"
 #include "forms/format/flat_form.h"
+#include "forms/format/object_chunks.h"
 #include "forms/library/text_styles.h"
 #include "forms/object_queries.h"
 #include "forms/text_reference.h"
@@ -86,6 +87,27 @@ TEST(FormLoader, ChunksCarryNamesLooksFlagsAndItems) {
       std::vector({button->enterable, button->tabStop, button->draggable, button->acceptsDrop}),
       ElementsAre(false, true, false, true));
   EXPECT_THAT(button->ItemTexts(), ElementsAre("a", "bc"));
+}
+
+// A variable's default data from a file of the other order: only the count of an item list is
+// turned, and only where the data holds the whole of it.
+TEST(FormLoader, DefaultDataTurnsOnlyTheCountOfItsItemList) {
+  const struct {
+    const char* stored;
+    const char* read;
+  } cases[] = {
+      {"'STR#' 00 01 01 'a' 02 'bc'", "'STR#' 01 00 01 'a' 02 'bc'"},
+      {"'STR#' 00 02", "'STR#' 02 00"},
+      {"'STR#' 00", "'STR#' 00"},
+      {"'STR ' 00 01 01 'a'", "'STR ' 00 01 01 'a'"},
+  };
+  for (const auto& [stored, read] : cases) {
+    const Bytes bytes = Hex(stored);
+    ByteReader big(bytes, ByteOrder::kBig);
+    EXPECT_EQ(ReadDefaultDataChunk(big), Hex(read)) << stored;
+    ByteReader native(bytes, kNativeOrder);
+    EXPECT_EQ(ReadDefaultDataChunk(native), bytes) << stored;
+  }
 }
 
 TEST(FormWriters, WhatIsWrittenReadsBackAlike) {
