@@ -468,7 +468,8 @@ PROCESS_TEST(Opening, ALostHeaderLeavesBareSegmentsThatAreNeverWritten) {
 
 PROCESS_TEST(Opening, ADataFileOfTheOlderFormatIsConverted) {
   MakeSample({{"Old", {SampleField("N", FieldType::kInteger)}}});
-  // Records 0 and 2, the deleted record 1, a record 3 that lies outside, and one index page.
+  // Records 0 and 2, the deleted record 1, a record 3 that lies outside, a record 4 whose header has
+  // no known marker, and one index page.
   Bytes old(0xE000);
   test::WriteWholeFile(DataPath(), old);
   for (const auto& [offset, bytes] : std::vector<std::pair<size_t, std::string>>{
@@ -478,11 +479,12 @@ PROCESS_TEST(Opening, ADataFileOfTheOlderFormatIsConverted) {
            {0x4480, "0000e000"},
            {0x4480 + 300, "00000080 0007"},
            {0x4600, "0001 0000c880 0001"},
-           {0x4600 + 42, "00000004 00004680 00000001 00000001"},
+           {0x4600 + 42, "00000005 00004680 00000001 00000001"},
            {0x4680, "00008680"},
-           {0x8680, "0000c680 fefc99bf 0000c700 7f000000"},
+           {0x8680, "0000c680 fefc99bf 0000c700 7f000000 0000c780"},
            {0xC680, "4444 0000 0000 00000001 0000000e  0001 0002 0001 0000 08 00 0000 0007"},
            {0xC700, "5555 0300 0000 01020000 0e000000  0100 0200 0100 0000 08 00 0000 0900"},
+           {0xC780, "4242 0000 0000 00000401 0000000e"},
            {0xC880, "00000001 00000000 ffffffff 08 00 0000ca80"},
            {0xCA80, "0000d280"},
            {0xD280, "0000da80"},
@@ -511,11 +513,12 @@ PROCESS_TEST(Opening, ADataFileOfTheOlderFormatIsConverted) {
   EXPECT_EQ(user.progressUnits["Converting the table Old"], "records");
   EXPECT_EQ(user.progressUnits["Converting index 1"], "pages");
   ASSERT_FALSE(user.frames.empty());
-  EXPECT_EQ(user.frames.front(), (RecordingPresenter::Frame{"Converting the table Old", 0, 4}));
+  EXPECT_EQ(user.frames.front(), (RecordingPresenter::Frame{"Converting the table Old", 0, 5}));
   EXPECT_EQ(GetRecordAddress(0, 1), AddressEntry(0xC680, 28));
+  EXPECT_EQ(GetRecordAddress(4, 1), AddressEntry(0xC780, 0)) << "no length without a known marker";
   EXPECT_EQ(ValueOf(1, 0, 1).number, 7);
   EXPECT_EQ(ValueOf(1, 2, 1).number, 9);
-  EXPECT_EQ(RecountTableRecords(1), 2);
+  EXPECT_EQ(RecountTableRecords(1), 3) << "record 4 stays, to be judged when it is read";
   EXPECT_EQ(GetIndexPageAddress(0, 1), AddressEntry(0xDA80, 1024));
   EXPECT_TRUE(BlocksAreFree(0x8680, 16384));
   Close();
