@@ -468,8 +468,8 @@ PROCESS_TEST(Opening, ALostHeaderLeavesBareSegmentsThatAreNeverWritten) {
 
 PROCESS_TEST(Opening, ADataFileOfTheOlderFormatIsConverted) {
   MakeSample({{"Old", {SampleField("N", FieldType::kInteger)}}});
-  // Records 0 and 2, the deleted record 1, a record 3 that lies outside, a record 4 whose header has
-  // no known marker, and one index page.
+  // Records 0 and 2, the deleted record 1, a record 3 that lies outside, a record 4 whose header
+  // has no known marker, and one index page.
   Bytes old(0xE000);
   test::WriteWholeFile(DataPath(), old);
   for (const auto& [offset, bytes] : std::vector<std::pair<size_t, std::string>>{
