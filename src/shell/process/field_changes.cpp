@@ -63,6 +63,16 @@ void TrimFieldChangeFlags(int level) {
   }
 }
 
+void GrowFieldChangeFlags(ProcessRecord& process, std::span<const int> fieldCounts) {
+  for (int table = 1; !process.ended() && table <= std::ssize(fieldCounts); ++table) {
+    process.State<FieldChangeFlags>().WordsOf(table, fieldCounts[table - 1]);
+  }
+}
+
+void GrowFieldChangeFlagsOfAllProcesses(std::span<const int> fieldCounts) {
+  for (ProcessRecord* process : LiveProcesses()) GrowFieldChangeFlags(*process, fieldCounts);
+}
+
 void PublishFieldChanges() {
   if (gCurrentProcess->inDialogContext()) return;
   const int32_t generation = gDependencyGeneration;

@@ -35,7 +35,11 @@ void ResetFieldChangeFlags();
 void ClearTableChangeFlags(int table);
 // Keeps only the top `level` bits of every word; levels 0 and 32 change nothing.
 void TrimFieldChangeFlags(int level);
-// The words are made as fields are marked (FieldChangeWord), never ahead.
+// Makes room at once for tables that have these numbers of fields.
+// Nothing here calls this: the words are made as fields are marked (FieldChangeWord), never ahead.
+void GrowFieldChangeFlags(ProcessRecord& process, std::span<const int> fieldCounts);
+// Nothing here calls this: the words are made as fields are marked (FieldChangeWord), never ahead.
+void GrowFieldChangeFlagsOfAllProcesses(std::span<const int> fieldCounts);
 
 // What depends on fields. The plug-in runtime fills the two lists.
 using FieldSet = std::set<std::pair<int, int>>;  // table, field
