@@ -36,6 +36,14 @@ int RecordLockOwner(int table, int32_t record) {
   return lock == gRecordLockOwners.end() ? kNoProcess : lock->second;
 }
 
+int32_t CountLockedRecords(int table, int processNumber, bool own) {
+  const ProcessRecord* process = ProcessByNumber(processNumber);
+  if (processNumber != kNoProcess && (!process || process->ended())) return 0;
+  return std::ranges::count_if(gRecordLockOwners, [&](const auto& lock) {
+    return lock.first.first == table && (!process || (lock.second == processNumber) == own);
+  });
+}
+
 void ResetRecordLocks() { gRecordLockOwners.clear(); }
 
 void ShowRecordInUse(int table) {

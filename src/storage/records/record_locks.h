@@ -11,6 +11,10 @@ namespace zq {
 void SetRecordLockOwner(int table, int32_t record, int processNumber);
 // 0 when the record is free.
 int RecordLockOwner(int table, int32_t record);
+// The records of a table that any process holds (process 0), that the process holds (own) or that
+// the others hold.
+// Nothing here calls this: no routine here makes or drops a field's index, which would count them.
+int32_t CountLockedRecords(int table, int processNumber, bool own);
 // Frees every record, when a database opens or closes.
 void ResetRecordLocks();
 
