@@ -13,7 +13,9 @@ namespace zq {
 
 class DataFile;
 struct DataIndex;
+struct FieldArray;
 struct FieldDescriptor;
+struct RecordBuffer;
 
 // An index of the open data file that the running process holds under its lock. Its descriptor
 // is looked up at each use, since the list of indexes may move while the process yields.
@@ -63,6 +65,12 @@ Error AddIndexKey(const IndexKey& key, int32_t record);
 Error DeleteIndexKey(const IndexKey& key, int32_t record);
 // Forgets the changes kept aside: when a transaction ends, either way.
 void DiscardTransactionKeys();
+
+// Sets the changed bit, in both records, of each field whose value differs between them, down
+// through the subtables. Without an old record every field counts as changed.
+// Nothing here calls this: a save compares the old and the new keys of every index (KeyChanges).
+void MarkChangedIndexedFields(const FieldArray& fields, RecordBuffer* oldRecord,
+                              RecordBuffer& newRecord);
 
 // A missing bound leaves that side open. Text bounds compare as patterns.
 struct IndexRangeBounds {
