@@ -154,6 +154,23 @@ PROCESS_TEST(Records, ADeletionIsRefusedWhereAnotherHoldsTheRecordOrTheTable) {
   EXPECT_EQ(RecountTableRecords(1), 2);
 }
 
+// The records of a table that any process holds, that one process holds and that the others do;
+// none for a process that is not there, nor for a table whose records nobody holds.
+PROCESS_TEST(Records, TheHeldRecordsAreCountedByWhoHoldsThem) {
+  OpenSample({Notes(4), Notes(2)});
+  const int own = gCurrentProcess->processNumber, other = own + 1;
+  SetRecordLockOwner(1, 0, own);
+  SetRecordLockOwner(1, 2, own);
+  SetRecordLockOwner(1, 3, other);
+  EXPECT_EQ(CountLockedRecords(1, kNoProcess, false), 3);
+  EXPECT_EQ(CountLockedRecords(1, own, true), 2);
+  EXPECT_EQ(CountLockedRecords(1, own, false), 1);
+  EXPECT_EQ(CountLockedRecords(2, kNoProcess, false), 0);
+  EXPECT_EQ(CountLockedRecords(1, 999, true), 0) << "no such process";
+  ResetRecordLocks();
+  EXPECT_EQ(CountLockedRecords(1, kNoProcess, false), 0);
+}
+
 // The user is told why the current record cannot be changed: the table is busy; another process
 // holds the record; or no process holds it and it has no address any more.
 PROCESS_TEST(Records, TheUserIsToldWhyTheCurrentRecordCannotBeChanged) {

@@ -76,4 +76,11 @@ void ToggleRowNumber(ListObject& list) {
   MarkListDirty(list);
 }
 
+bool PointInMaskedRect(Point point, const Rect& rect, ByteSpan mask) {
+  if (!rect.Contains(point)) return false;
+  const Point at = point - rect.TopLeft();
+  const size_t byte = size_t(at.v) * ((rect.Width() + 7) / 8) + at.h / 8;
+  return byte < mask.size() && (mask[byte] & 0x80 >> at.h % 8) != 0;
+}
+
 }  // namespace zq

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "forms/lists/list_object.h"
+#include "platform/memory/bytes.h"
 
 namespace zq {
 
@@ -31,5 +32,9 @@ int CountNumberedRows(const ListObject& list);
 void ClearRowNumbers(ListObject& list);
 // Gives the selected row the next number, or takes its number away and closes the gap.
 void ToggleRowNumber(ListObject& list);
+
+// The mask has a bit for each pixel, the leftmost highest, and each row starts a new byte.
+// Nothing here calls this: PictureHolder::PointInPicture tests its icon's mask itself.
+bool PointInMaskedRect(Point point, const Rect& rect, ByteSpan mask);
 
 }  // namespace zq

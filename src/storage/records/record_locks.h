@@ -13,7 +13,7 @@ void SetRecordLockOwner(int table, int32_t record, int processNumber);
 int RecordLockOwner(int table, int32_t record);
 // The records of a table that any process holds (process 0), that the process holds (own) or that
 // the others hold.
-// Nothing here calls this: no routine here makes or drops a field's index, which would count them.
+// Nothing in the tool calls this: the routine that sets a field's index does not ask for it.
 int32_t CountLockedRecords(int table, int processNumber, bool own);
 // Frees every record, when a database opens or closes.
 void ResetRecordLocks();

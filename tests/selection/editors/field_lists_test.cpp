@@ -51,6 +51,23 @@ class FieldListsTest : public DatabaseTest {
   ListObject list;
 };
 
+// A rectangle ten pixels wide: each row of its mask takes two bytes, the leftmost pixel in bit 7.
+TEST(EditorLists, APointIsInTheMaskedRectWhereItsBitIsSet) {
+  const Rect rect{.top = 20, .left = 10, .bottom = 22, .right = 20};
+  const Bytes mask{0x80, 0x40, 0x00, 0xC0};
+  const struct {
+    Point point;
+    bool in;
+  } cases[] = {
+      {{10, 20}, true}, {{11, 20}, false}, {{19, 20}, true},  {{10, 21}, false}, {{18, 21}, true},
+      {{19, 21}, true}, {{9, 20}, false},  {{20, 20}, false}, {{10, 19}, false}, {{10, 22}, false},
+  };
+  for (const auto& [point, in] : cases) {
+    EXPECT_EQ(PointInMaskedRect(point, rect, mask), in) << point.h << ", " << point.v;
+  }
+  EXPECT_FALSE(PointInMaskedRect({19, 21}, rect, ByteSpan(mask).first(3))) << "a mask cut short";
+}
+
 PROCESS_TEST(FieldListsTest, EachModeListsWhatItsOptionsLeave) {
   EXPECT_EQ(Listed(kTable, {}), "Owner Secret Data [Visits](Day)");
   const FieldLocation day = FieldOfListItem(*list.items[3]->Children()[0]);

@@ -145,6 +145,34 @@ PROCESS_TEST(IndexTest, ARecordsSavedKeysAreTakenOutOfEveryIndex) {
   EXPECT_EQ(keys(kId), (std::vector<std::string>{"10", "30"}));
 }
 
+// A field whose value differs between the old record and the new is marked changed in both, and
+// one of a type without index keys always is; without an old record, every field of the new one.
+PROCESS_TEST(IndexTest, TheFieldsThatDifferAreMarkedChangedInBothRecords) {
+  Open();
+  const FieldArray& fields = *TableFields(kItems);
+  const RecordPtr before = NewRecordBuffer(fields), after = NewRecordBuffer(fields);
+  for (RecordBuffer* record : {before.get(), after.get()}) {
+    SetFieldValue(&fields, *record, kId, FieldValue::Longint(1));
+    SetFieldValue(&fields, *record, kAmount, FieldValue::Real(2.5));
+    record->changedFields.reset();
+  }
+  SetFieldValue(&fields, *before, kName, FieldValue::Alpha("a"));
+  SetFieldValue(&fields, *after, kName, FieldValue::Alpha("b"));
+  before->changedFields.reset();
+  after->changedFields.reset();
+  MarkChangedIndexedFields(fields, before.get(), *after);
+  for (const RecordBuffer* record : {before.get(), after.get()}) {
+    const FieldBits& changed = record->changedFields;
+    EXPECT_FALSE(changed[kId] || changed[kAmount] || changed[kDay] || changed[kRank]);
+    EXPECT_TRUE(changed[kName]);
+    EXPECT_TRUE(changed[kNotes]) << "a field without index keys always counts as changed";
+  }
+  after->changedFields.reset();
+  MarkChangedIndexedFields(fields, nullptr, *after);
+  EXPECT_TRUE(after->changedFields[kId] && after->changedFields[kAmount] &&
+              after->changedFields[kName]);
+}
+
 PROCESS_TEST(IndexTest, ADamagedTreeGivesAnErrorAndNeverALoop) {
   Open();
   for (int i = 0; i < 65; ++i) Add({{kId, FieldValue::Longint(i)}});
