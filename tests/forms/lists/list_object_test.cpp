@@ -61,6 +61,21 @@ PROCESS_TEST(ListObjectTest, SublistsMayBeSharedChangedAndLostButNeverCircular) 
   EXPECT_EQ(RowsOf(copy), "a .x .y b .x .y");
 }
 
+// Made as new, a sublist is empty; the list that shows it builds its rows again without being told.
+PROCESS_TEST(ListObjectTest, AListShowingASublistSeesItMadeAgainAsNew) {
+  ListObject list, sublist;
+  FillList(list, "a b");
+  FillList(sublist, "x y");
+  ASSERT_TRUE(AttachSublist(list, ItemOf(list, "a"), sublist));
+  ItemOf(list, "a").expanded = true;
+  EXPECT_EQ(RowsOf(list), "a .x .y b");
+
+  InitListObject(sublist);
+  EXPECT_EQ(RowsOf(list), "a b");
+  FillList(sublist, "z");
+  EXPECT_EQ(RowsOf(list), "a .z b");
+}
+
 PROCESS_TEST(ListObjectTest, AChoiceListIsSavedAndReadBackAfterReopening) {
   OpenSample(1, {.order = ByteOrder::kBig});
   ListObject list;
