@@ -583,6 +583,51 @@ PROCESS_TEST(ListsInFormsTest, TheCurrentTabIsDrawnInItsOwnPlace) {
   EXPECT_EQ(third(2), alone);
 }
 
+// On the grey tabs of look 4 a disabled tab's text is engraved: a copy in the back colour one pixel
+// right of and below the text in the shadow colour. An enabled tab's text has no such copy. The
+// text is smoothed, so its pixels are told by whether they are lighter or darker than the face.
+PROCESS_TEST(ListsInFormsTest, ADisabledTabsTextIsEngraved) {
+  TabRow row;
+  for (const char* text : {"First", "Second", "Third"}) row.tabs.push_back({.text = text});
+  row.tabs[1].enabled = false;
+  row.height = 20;
+  row.look = &kGreyRampLook;
+  TestCanvas canvas(300, 100);
+  ASSERT_EQ(DrawTabRow(row, {0, 0, 100, 300}), 0);
+  const auto luminance = [&](int h, int v) {
+    const Pixel pixel = canvas.At(h, v);
+    return ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF);
+  };
+  struct Label {
+    int light = 0;
+    int lightBelowDark = 0;  // with a darker pixel above and to the left
+    int dark = 0;
+  };
+  // Inside the face of tab n, clear of its outline; tabs 2 and 3 are not current and share a face.
+  const auto label = [&](int n) {
+    const Rect inside{5, row.Width(1, n - 1) + 4, row.height - 1, row.Width(1, n) - 2};
+    const uint32_t face = luminance(inside.right - 1, inside.top);
+    Label seen;
+    for (int v = inside.top; v < inside.bottom; ++v) {
+      for (int h = inside.left; h < inside.right; ++h) {
+        seen.dark += luminance(h, v) < face;
+        if (luminance(h, v) <= face) continue;
+        ++seen.light;
+        seen.lightBelowDark += luminance(h - 1, v - 1) < face;
+      }
+    }
+    return seen;
+  };
+
+  const Label disabled = label(2);
+  EXPECT_GT(disabled.dark, 20);
+  EXPECT_GT(disabled.light, 20);
+  EXPECT_GE(disabled.lightBelowDark * 10, disabled.light * 9) << disabled.lightBelowDark;
+  const Label enabled = label(3);
+  EXPECT_GT(enabled.dark, 20);
+  EXPECT_EQ(enabled.light, 0);
+}
+
 PROCESS_TEST(ListsInFormsTest, ADisabledTabIgnoresClicksAndACutOneScrollsIntoView) {
   ListsDialog form;
   form.SetTexts("aTabs", {"First", "Second", "Third", "Fourth of them", "Fifth", "Sixth"});
