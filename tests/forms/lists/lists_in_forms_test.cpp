@@ -125,6 +125,21 @@ PROCESS_TEST(ListsInFormsTest, TypeAheadWithoutACandidateAndARefusedCharacterCha
   EXPECT_EQ(beepsAfter, beepsBefore + 1);
 }
 
+// The scroll bar takes the 16 pixels at the right of the list's rectangle; the frame overlaps its
+// left edge and the rows stop inside the frame.
+PROCESS_TEST(ListsInFormsTest, AScrollingListsBarTakesTheRightOfItsRectangle) {
+  ListsDialog form;
+  ListObject& tree = form.tree;
+  script.Do([&] {
+    const Rect& whole = tree.objectRect;
+    ASSERT_NE(tree.scrollBar, nullptr);
+    EXPECT_EQ(tree.scrollBar->rect, Rect(whole.top, whole.right - 16, whole.bottom, whole.right));
+    EXPECT_EQ(tree.frameRect, Rect(whole.top, whole.left, whole.bottom, whole.right - 15));
+    EXPECT_EQ(tree.contentRect, tree.frameRect.Inset(1));
+  });
+  form.Run(script);
+}
+
 // A selected row past the last is drawn as no selection at all; a real one is highlighted.
 PROCESS_TEST(ListsInFormsTest, ASelectedRowPastTheLastIsDrawnAsNone) {
   ListsDialog form;
@@ -149,6 +164,46 @@ PROCESS_TEST(ListsInFormsTest, ASelectedRowPastTheLastIsDrawnAsNone) {
   EXPECT_EQ(drawn[1], drawn[0]);
   EXPECT_EQ(drawn[2], drawn[0]);
   EXPECT_NE(drawn[3], drawn[0]);
+}
+
+// An item with a drawing procedure of its own is drawn by it, with the pen where the text would
+// start; while its text is edited in place, the edit shows in its row instead, up to 2 pixels short
+// of the rows' right edge.
+PROCESS_TEST(ListsInFormsTest, AnItemsOwnDrawingProcedureDrawsItsRowUnlessItIsEditedInPlace) {
+  ListsDialog form;
+  ListObject& tree = form.tree;
+  std::vector<std::pair<int, Point>> calls;
+  std::string editedRow;
+  script.Do([&] {
+    ListItem& beech = ItemOf(tree, "beech");
+    beech.drawProc = [&](const ListObject&, const ListItem& item, int row, const Rect&) {
+      EXPECT_EQ(&item, &beech);
+      calls.emplace_back(row, TbxGetPort()->pen.location);
+    };
+    const ScopedPort port(form.dialog->window);
+    const ScopedClip clip(kWideOpenRect);
+    RedrawListRows(tree);
+    ASSERT_EQ(calls.size(), 1u);
+    const int row = calls[0].first;
+    EXPECT_EQ(tree.ItemAt(row), &beech);
+    const Rect rect = ListRowRect(tree, row);
+    EXPECT_EQ(calls[0].second,
+              Point(ListRowContentLeft(tree, row),
+                    rect.top + tree.fontInfo.ascent + tree.fontInfo.leading));
+
+    calls.clear();
+    tree.selectedRow = row;
+    BeginListItemEdit(tree);
+    ASSERT_TRUE(tree.editRecord);
+    EXPECT_EQ(tree.editRecord->viewRect, Rect(rect.top, ListRowTextLeft(tree, row),
+                                              rect.top + tree.rowHeight, tree.contentRect.right - 2));
+    RedrawListRows(tree);
+    EXPECT_TRUE(calls.empty()) << "the edit is drawn";
+    EXPECT_GT(CountPixels(TbxGetPort()->portBits, rect.Inset(1), kBlackPixel), 0);
+    EndListItemEdit(tree);
+    beech.drawProc = nullptr;
+  });
+  form.Run(script);
 }
 
 // An item whose icon or picture is missing, or whose reference names no kind of image, is drawn
