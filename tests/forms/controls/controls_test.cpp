@@ -12,6 +12,7 @@
 #include "platform/graphics/draw_procs.h"
 #include "platform/graphics/graphics.h"
 #include "platform/system/scoped.h"
+#include "platform/ui/frame.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/windows.h"
 #include "support/screenshot.h"
@@ -137,6 +138,28 @@ TEST_F(Controls, APicturePopupStoresTheCellThatIsClicked) {
   EXPECT_EQ(TbxGetMenuHandle(kFirstPopupMenuId + 1), nullptr);
   TbxDeleteMenu(kFirstPopupMenuId);
   TbxDisposeMenu(taken);
+}
+
+// The menu shows the whole picture, its cells 10 pixels wide: the cell shown when it opened is
+// framed in grey on its edge and a pixel out; the one under the mouse is framed in white from 2
+// pixels out to a pixel in, and in black round that, over its neighbours.
+TEST_F(Controls, APicturePopupFramesTheShownCellAndTheOneUnderTheMouse) {
+  auto& popup = page.Add(Kind::kPicturePopup, kFirst, "4;1;cells", TypedValue::Real(1));
+  const Point menu = Middle(kFirst) + Point{2, 2};
+  std::string across;
+  user.Click(Middle(kFirst)).MoveMouse(Middle(kFirst) + Point{28, 5}).Do([&] {
+    const BitMap frame = ComposedFrame();
+    for (int h = menu.h; h < menu.h + 40; ++h) {
+      const Pixel pixel = PixelAt(frame, {h, menu.v + 5});
+      across += pixel == kBlackPixel ? '#' : pixel == kWhitePixel ? '.' : pixel == 0x10 ? '1'
+                : pixel == 0x20 ? '2' : pixel == 0x30 ? '3' : pixel == 0x40 ? '4' : '?';
+    }
+  });
+  user.Click(Middle(kFirst) + Point{28, 5});
+  EXPECT_TRUE(Track([&](auto& event) { return HandlePicturePopupClick(popup, event); }));
+  EXPECT_EQ(ValueOf(popup), 3);
+  // A row across the middle: '#' black, '.' white, a digit the colour of that cell.
+  EXPECT_EQ(across, ".11111111#.222222#...33333333...#4444444");
 }
 
 TEST_F(Controls, APictureButtonShowsItsCellOrTheDisabledOne) {

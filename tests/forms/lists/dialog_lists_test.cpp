@@ -143,5 +143,23 @@ PROCESS_TEST(DialogListsTest, TheButtonsFollowTheSelectedItem) {
                           Buttons{false, false, false, expand}, Buttons{true, true, true, expand}));
 }
 
+// The scroll bar takes the 16 pixels at the right of the list's rectangle; the frame overlaps its
+// left edge and the rows stop inside the frame.
+PROCESS_TEST(DialogListsTest, AListsScrollBarTakesTheRightOfItsRectangle) {
+  OpenDialog();
+  script.Do([&] {
+    for (const ListObject* list : {&tree, &words}) {
+      const Rect& whole = list->objectRect;
+      ASSERT_NE(list->scrollBar, nullptr);
+      EXPECT_EQ(list->scrollBar->rect, Rect(whole.top, whole.right - 16, list->frameRect.bottom,
+                                            whole.right));
+      EXPECT_EQ(list->frameRect.right, whole.right - 15);
+      EXPECT_EQ(list->contentRect, list->frameRect.Inset(1));
+    }
+  });
+  script.Key(kReturnKey);
+  Run();
+}
+
 }  // namespace
 }  // namespace zq

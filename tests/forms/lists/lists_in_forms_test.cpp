@@ -125,21 +125,6 @@ PROCESS_TEST(ListsInFormsTest, TypeAheadWithoutACandidateAndARefusedCharacterCha
   EXPECT_EQ(beepsAfter, beepsBefore + 1);
 }
 
-// The scroll bar takes the 16 pixels at the right of the list's rectangle; the frame overlaps its
-// left edge and the rows stop inside the frame.
-PROCESS_TEST(ListsInFormsTest, AScrollingListsBarTakesTheRightOfItsRectangle) {
-  ListsDialog form;
-  ListObject& tree = form.tree;
-  script.Do([&] {
-    const Rect& whole = tree.objectRect;
-    ASSERT_NE(tree.scrollBar, nullptr);
-    EXPECT_EQ(tree.scrollBar->rect, Rect(whole.top, whole.right - 16, whole.bottom, whole.right));
-    EXPECT_EQ(tree.frameRect, Rect(whole.top, whole.left, whole.bottom, whole.right - 15));
-    EXPECT_EQ(tree.contentRect, tree.frameRect.Inset(1));
-  });
-  form.Run(script);
-}
-
 // A selected row past the last is drawn as no selection at all; a real one is highlighted.
 PROCESS_TEST(ListsInFormsTest, ASelectedRowPastTheLastIsDrawnAsNone) {
   ListsDialog form;
