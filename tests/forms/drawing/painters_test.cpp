@@ -3,7 +3,9 @@
 #include <random>
 
 #include "forms/drawing/form_drawing.h"
+#include "forms/drawing/editing_painters.h"
 #include "forms/drawing/form_offset.h"
+#include "forms/drawing/printing_port.h"
 #include "forms/drawing/look_frames.h"
 #include "forms/drawing/pixel_effects.h"
 #include "forms/drawing/value_display.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/look_colours.h"
 #include "shell/appearance/appearance.h"
+#include "shell/desktop/machine.h"
 #include "shell/process/process.h"
 #include "storage/records/record_buffer.h"
 #include "storage/structure/field_array.h"
@@ -251,6 +254,103 @@ TEST_F(Painters, AFieldShowsItsValueAndOneThatIsNotThereNothing) {
     field.fieldNumber = number;
     Draw({&fields, record.get()});
     EXPECT_TRUE(Ink().IsEmpty());
+  }
+}
+
+// A push button is clipped to its rectangle and the room round it for the default ring on the
+// screen, whatever the printing setting; on the page it is clipped unless the "Clipping" setting
+// is 0.
+TEST_F(Painters, AButtonsTitleIsClippedUnlessThePrinterMayNotBeClipped) {
+  const Rect rect{20, 50, 40, 70};
+  page.Add(Kind::kButton, rect, "WWWWWWWWWW", TypedValue::Real(0));
+  const ScopedMember printing(gCurrentProcess->marks, ProcessMark::kPrinting);
+  struct Case {
+    bool onThePage;
+    int clipping;
+    bool clipped;
+  };
+  for (const Case c : {Case{false, 0, true}, {false, 3, true}, {true, 0, false}, {true, 3, true}}) {
+    SCOPED_TRACE(testing::Message() << c.onThePage << " " << c.clipping);
+    const ScopedValue setting(gPrintClipping, c.clipping);
+    const ScopedValue page(gPrintingPort, c.onThePage ? TbxGetPort() : nullptr);
+    ASSERT_EQ(IsDrawingToPrinter(), c.onThePage);
+    TbxFillRect(canvas.portRect, kWhitePattern);
+    Draw();
+    EXPECT_EQ(rect.Inset(-5).Contains(Ink()), c.clipped) << "the title runs out at both sides";
+  }
+}
+
+// Printed, the form's background is the current look's, like on the screen.
+TEST_F(Painters, APrintedFormHasTheBackgroundOfTheCurrentLook) {
+  gCurrentLookProc = &kGreyRampLook;
+  TbxFillRect(canvas.portRect, kBlackPattern);
+  PrintFormObjects(page.Objects(), nullptr, {}, false);
+  EXPECT_EQ(canvas.At(50, 50), GetLookColour(kLookBackColour, &kGreyRampLook).ToPixel());
+}
+
+// A numbered pop-up erases its whole rectangle, then draws a box 2 pixels short of the right and
+// the bottom, with its shadow a pixel below and to the right.
+TEST_F(Painters, ANumberedPopupIsABoxWithAShadowOnItsErasedRectangle) {
+  const Rect rect{10, 10, 30, 60};
+  page.Add(Kind::kPopupMenu, rect, "", TypedValue::Real(0));
+  TbxFillRect(canvas.portRect, kBlackPattern);
+  Draw();
+  const Pixel erased = canvas.At(rect.right - 1, rect.top);
+  EXPECT_NE(erased, kBlackPixel) << "the corner above the shadow";
+  EXPECT_EQ(canvas.At(rect.left, rect.bottom - 1), erased) << "the corner left of the shadow";
+  EXPECT_EQ(canvas.At(rect.right - 2, rect.bottom - 2), kBlackPixel) << "the shadow";
+  EXPECT_EQ(canvas.At(rect.right - 3, rect.top), kBlackPixel) << "the box";
+  EXPECT_EQ(canvas.At(rect.right - 2, rect.top), erased);
+}
+
+// The frame of an enterable variable takes in its scroll bar, 16 pixels to the right.
+TEST_F(Painters, AnEnterablesFrameTakesInItsScrollBar) {
+  constexpr int16_t kPlainFrame = static_cast<int16_t>(LookVariation::kPlain);
+  for (const bool scrollBar : {false, true}) {
+    SCOPED_TRACE(scrollBar);
+    PageBuilder one;
+    VariableObjectRecord& object =
+        one.Add(Kind::kEnterable, {10, 10, 40, 60}, "", TypedValue::Text(""), kPlainFrame);
+    object.EnsureDisplayRecord().hasScrollBar = scrollBar;
+    TbxFillRect(canvas.portRect, kWhitePattern);
+    DrawFormObjects(one.Objects(), {});
+    // A plain frame lies a pixel out.
+    const int right = scrollBar ? 60 + 16 : 60;
+    EXPECT_EQ(canvas.At(right, 25), kBlackPixel);
+    EXPECT_EQ(Ink().right, right + 1);
+  }
+}
+
+// In the editing style a dial is the upper half of an oval twice its height, filled from the left
+// as far as the value; a value past either end fills nothing. A ruler's pointer stands at the
+// minimum too.
+TEST_F(Painters, AnEditingDialFillsAsFarAsItsValueWithinTheScale) {
+  const Rect rect{10, 10, 40, 70};
+  const IndicatorValues scale{.minimum = 0, .maximum = 10};
+  struct Case {
+    std::optional<double> value;
+    bool leftFilled, rightFilled;
+  };
+  for (const Case c : {Case{std::nullopt, false, false},
+                       {5, true, false},
+                       {10, true, true},
+                       {10.5, false, false},
+                       {-0.5, false, false}}) {
+    SCOPED_TRACE(c.value.value_or(-1));
+    TbxFillRect(canvas.portRect, kWhitePattern);
+    DrawDialIndicator(rect, scale, c.value);
+    EXPECT_EQ(canvas.At(40, 10), kBlackPixel) << "the top of the arc";
+    EXPECT_EQ(canvas.At(12, 39), kBlackPixel) << "the base line";
+    EXPECT_EQ(canvas.At(25, 32) == kBlackPixel, c.leftFilled);
+    EXPECT_EQ(canvas.At(55, 32) == kBlackPixel, c.rightFilled);
+  }
+
+  const Rect ruler{10, 10, 30, 90};
+  const Point pointer{ruler.left + 1, ruler.bottom - 8};
+  for (const auto& [value, shown] : {std::pair{0.0, true}, {-0.5, false}}) {
+    TbxFillRect(canvas.portRect, kWhitePattern);
+    DrawBarIndicator(ruler, Kind::kRuler, scale, value);
+    EXPECT_EQ(canvas.At(pointer.h, pointer.v) == kBlackPixel, shown) << value;
   }
 }
 
