@@ -8,6 +8,7 @@
 #include "forms/dialogs/picture_library_dialog.h"
 #include "forms/document/form_saving.h"
 #include "forms/document/object_names.h"
+#include "forms/document/selection_animator.h"
 #include "forms/form_loader.h"
 #include "forms/form_resource.h"
 #include "forms/form_samples.h"
@@ -20,7 +21,10 @@
 #include "foundation/resources/indexed_strings.h"
 #include "foundation/resources/resource_manager.h"
 #include "language/values/typed_value.h"
+#include "platform/graphics/draw_procs.h"
+#include "platform/graphics/port_guards.h"
 #include "platform/memory/memory.h"
+#include "platform/system/clock.h"
 #include "platform/resources/resources.h"
 #include "storage/access/database_in_use.h"
 #include "storage/structure/structure.h"
@@ -435,6 +439,34 @@ TEST(FormDocument, ScalingTruncatesAndLeavesPicturesTheirSize) {
   group.Scale(50, false);
   EXPECT_EQ(group.record->rect, Rect(5, 10, 15, 20));
   EXPECT_EQ(group.members.front().record->rect, Rect(5, 10, 25, 30));
+}
+
+// The crawling frame moves on once more than 15 ticks have passed since it last moved, however
+// often it is asked.
+TEST(SelectionAnimator, TheFrameMovesOnAfterMoreThanFifteenTicks) {
+  struct Spy : DrawProcs {
+    void RegionProc(DrawVerb, const Region&) override { ++frames; }
+    int frames = 0;
+  } spy;
+  const bool wasVirtual = IsClockVirtual();
+  UseVirtualClock(true);
+  Port port;
+  const ScopedPort current(&port);
+  const ScopedDrawProcs procs(&spy);
+  SelectionAnimator animator(0, 8);
+  const Region selection(Rect{10, 10, 50, 50});
+  std::vector<Ticks> moves;
+  const Ticks start = TbxPeekTickCount() + 1;
+  for (Ticks tick = start; tick < start + 100; ++tick) {
+    // Into the tick, clear of the millisecond that each reading of the clock adds.
+    AdvanceVirtualClock(TicksToMilliseconds(tick) + 5 - TbxMilliseconds());
+    const int before = spy.frames;
+    animator.AnimateSelection(selection);
+    if (spy.frames != before) moves.push_back(tick);
+  }
+  UseVirtualClock(wasVirtual);
+  ASSERT_GE(moves.size(), 5u);
+  for (size_t i = 1; i < moves.size(); ++i) EXPECT_EQ(moves[i] - moves[i - 1], 16) << i;
 }
 
 }  // namespace

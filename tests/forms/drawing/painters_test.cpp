@@ -6,6 +6,8 @@
 #include "forms/drawing/editing_painters.h"
 #include "forms/drawing/form_offset.h"
 #include "forms/drawing/printing_port.h"
+#include "forms/drawing/static_painters.h"
+#include "forms/drawing/value_painters.h"
 #include "forms/drawing/look_frames.h"
 #include "forms/drawing/pixel_effects.h"
 #include "forms/drawing/value_display.h"
@@ -18,6 +20,7 @@
 #include "foundation/settings/cust_settings.h"
 #include "language/values/arrays.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/draw_procs.h"
 #include "platform/graphics/picture_trailer.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
@@ -28,6 +31,8 @@
 #include "shell/process/process.h"
 #include "storage/records/record_buffer.h"
 #include "storage/structure/field_array.h"
+#include "storage/structure/structure.h"
+#include "support/engine/database_fixture.h"
 #include "support/hex.h"
 #include "support/screenshot.h"
 #include "support/tool_resources.h"
@@ -292,9 +297,9 @@ TEST_F(Painters, APrintedFormHasTheBackgroundOfTheCurrentLook) {
 // the bottom, with its shadow a pixel below and to the right.
 TEST_F(Painters, ANumberedPopupIsABoxWithAShadowOnItsErasedRectangle) {
   const Rect rect{10, 10, 30, 60};
-  page.Add(Kind::kPopupMenu, rect, "", TypedValue::Real(0));
+  VariableObjectRecord& popup = page.Add(Kind::kPopupMenu, rect, "", TypedValue::Real(0));
   TbxFillRect(canvas.portRect, kBlackPattern);
-  Draw();
+  DrawVariableObjectValue(popup, nullptr);
   const Pixel erased = canvas.At(rect.right - 1, rect.top);
   EXPECT_NE(erased, kBlackPixel) << "the corner above the shadow";
   EXPECT_EQ(canvas.At(rect.left, rect.bottom - 1), erased) << "the corner left of the shadow";
@@ -351,6 +356,45 @@ TEST_F(Painters, AnEditingDialFillsAsFarAsItsValueWithinTheScale) {
     TbxFillRect(canvas.portRect, kWhitePattern);
     DrawBarIndicator(ruler, Kind::kRuler, scale, value);
     EXPECT_EQ(canvas.At(pointer.h, pointer.v) == kBlackPixel, shown) << value;
+  }
+}
+
+// A grid with the thick-line mark tells a printer of its line width before it draws anything, and
+// puts the width back after its last line; one without the mark says nothing.
+TEST_F(Painters, AGridMarkedForThickLinesIsDrawnBetweenTheLineWidthComments) {
+  struct Spy : DrawProcs {
+    void CommentProc(int16_t kind, ByteSpan data) override {
+      heard += " " + std::to_string(kind) + ":";
+      for (const uint8_t byte : data) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02x", byte);
+        heard += digits;
+      }
+    }
+    void LineProc(Point to) override {
+      if (!heard.ends_with(" line")) heard += " line";
+      TbxStdLine(to);
+    }
+    void RectProc(DrawVerb verb, const Rect& rect) override {
+      heard += " rect";
+      TbxStdRect(verb, rect);
+    }
+    std::string heard;
+  };
+  for (const bool thick : {false, true}) {
+    SCOPED_TRACE(thick);
+    PageBuilder one;
+    ShapeRecord& grid = *one.Add(Type::kGrid, {10, 10, 50, 110}).AsShape();
+    grid.gridColumns = 3;
+    grid.pen.thickLineComment = thick;
+    Spy spy;
+    {
+      const ScopedDrawProcs procs(&spy);
+      DrawFormObjects(one.Objects(), {});
+    }
+    const std::string drawn = thick ? " 182:00010004 rect line 182:00010001 line" : " rect line";
+    EXPECT_THAT(spy.heard, testing::EndsWith(drawn));
+    EXPECT_EQ(spy.heard.find(" 182") == std::string::npos, !thick);
   }
 }
 
@@ -634,6 +678,29 @@ TEST_P(ContactSheet, ShowsEveryKindOfObject) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, ContactSheet, testing::Range<int16_t>(1, 5));
+
+using SubformTitles = DatabaseTest;
+
+// Named, a subform of a related table shows the table's name in brackets, one of a subtable the
+// name of its field.
+PROCESS_TEST(SubformTitles, ARelatedTablesSubformShowsTheTableNameInBrackets) {
+  OpenSample(1);
+  ASSERT_FALSE(TableName(1).empty());
+  FieldArray fields;
+  fields.Add({.name = "[" + TableName(1).ToString() + "]", .type = FieldType::kSubtable});
+  TestCanvas canvas(120, 40);
+  PageBuilder page;
+  SubformRecord& subform = *page.Add(Type::kSubform, {5, 5, 35, 115}).AsSubform();
+  const auto drawn = [&](int16_t reference) {
+    subform.subtableRef = reference;
+    TbxFillRect(canvas.portRect, kWhitePattern);
+    DrawSubformObject(subform, &fields, true);
+    return PixelsAsText(canvas.portBits, canvas.portRect);
+  };
+  const std::string related = drawn(-1);
+  EXPECT_EQ(related, drawn(1));
+  EXPECT_NE(related, drawn(2)) << "no such field: no title";
+}
 
 }  // namespace
 }  // namespace zq::test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/graphics/font.h"
 #include "platform/graphics/port.h"
 #include "platform/graphics/text_drawing.h"
 
@@ -117,6 +118,28 @@ TEST_F(StyleRunsTest, AStyleAtTheCaretGoesToWhatIsTypedNext) {
   EXPECT_EQ(edit->text, "one xtwo");
   EXPECT_EQ(edit->runs, (StyleRuns{{0, kPlain}, {4, kBold}, {5, kPlain}}));
   TbxTEDispose(edit);
+}
+
+// A new entry takes the height and ascent that it is given, unless either is to be measured: then
+// both come from the style's font, the ascent with its leading and the height a pixel more than
+// the font's lines.
+TEST_F(StyleRunsTest, ANewEntryIsMeasuredWhenItsHeightOrAscentIsNotGiven) {
+  const FontInfo font = MeasureFont(kBold.font);
+  const int ascent = font.ascent + font.leading;
+  const int height = font.LineHeight() + 1;
+  struct Case {
+    int height, ascent, wantedHeight, wantedAscent;
+  };
+  for (const Case c : {Case{20, 15, 20, 15},
+                       {kMeasureStyle, kMeasureStyle, height, ascent},
+                       {kMeasureStyle, 15, height, ascent},
+                       {20, kMeasureStyle, height, ascent}}) {
+    SCOPED_TRACE(testing::Message() << c.height << " " << c.ascent);
+    const StyleEntry entry = FillStyleEntry(&port, kBold, c.height, c.ascent);
+    EXPECT_EQ(entry.lineHeight, c.wantedHeight);
+    EXPECT_EQ(entry.ascent, c.wantedAscent);
+    EXPECT_EQ(entry.useCount, 0);
+  }
 }
 
 }  // namespace
