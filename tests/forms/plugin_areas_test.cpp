@@ -104,6 +104,15 @@ PROCESS_TEST(PluginAreasTest, ADialogsAreaMayBeDrivenByTheProcedureItsVariableNa
   Send(area, 6);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(gExternalEvent.message, kNoPluginAnswer);
+
+  // The module's own events, 600 to 650, are not the procedure's either.
+  SetVariableInProcess("vArea#", TypedValue::Longint(callback.id));
+  for (const auto& [what, theProcedures] :
+       {std::pair(599, true), {600, false}, {650, false}, {651, true}}) {
+    const int before = calls;
+    Send(area, what);
+    EXPECT_EQ(calls - before, theProcedures ? 1 : 0) << what;
+  }
 }
 
 // A chart area goes to the chart module's entry: unstarted, it draws the placeholder; started on a

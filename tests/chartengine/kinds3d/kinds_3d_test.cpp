@@ -462,6 +462,22 @@ TEST_F(Kinds3D, WalksEndWhateverTheStepsAndCounts) {
   }
 }
 
+// A category title that is shown but says nothing takes no room below the plot: the frame is
+// filled as if the title were not shown.
+TEST_F(Kinds3D, AnEmptyCategoryTitleTakesNoRoom) {
+  const auto fittedPlot = [&](bool shown) {
+    ChartRecord chart = Chart3D(kChart3DColumn, {{10, 20, 30}, {5, 15, 25}});
+    Chart3DPart& part = std::get<Chart3DPart>(chart.part);
+    part.titles[0].label.placement = shown ? 1 : 0;
+    Ready(chart, 200, 120);
+    EXPECT_TRUE(part.titles[0].label.rect.IsEmpty());
+    chart.frame = {0, 0, 260, 320};
+    EXPECT_EQ(Send(kChartFrameChanged, {}, chart), 0);
+    return chart.plot;
+  };
+  EXPECT_EQ(fittedPlot(true), fittedPlot(false));
+}
+
 TEST_F(Kinds3D, TheFrameRefitsThePlotAndLabelsTitlesAndMarksAnswer) {
   ChartRecord chart = Chart3D(kChart3DColumn, {{10, 20, 30}, {5, 15, 25}});
   Chart3DPart& part = std::get<Chart3DPart>(chart.part);

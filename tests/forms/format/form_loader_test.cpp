@@ -513,6 +513,17 @@ TEST(TextReferences, NameAnItemByNumbersOrVariables) {
       {":,2", ":,2"},    {"145,1", "145,1"},       {longText, longText},
   };
   for (const auto& [text, resolved] : cases) EXPECT_EQ(ResolveStringListReference(text), resolved);
+  // A pair wants the colon and something after the comma.
+  const std::pair<const char*, std::optional<std::pair<int, int>>> pairs[] = {
+      {":145,2", std::pair(145, 2)}, {":,3", std::pair(0, 3)}, {":145,", std::nullopt},
+      {"145,2", std::nullopt},       {":145", std::nullopt},
+  };
+  for (const auto& [text, pair] : pairs) {
+    const std::optional<NumberPair> parsed = ParseNumberPair(text);
+    EXPECT_EQ(parsed ? std::optional(std::pair(parsed->first, parsed->second)) : std::nullopt,
+              pair)
+        << text;
+  }
   EXPECT_EQ(ParseTrailingNumber("b3x12"), 12);
   EXPECT_EQ(ParseTrailingNumber("12b"), 0);
 }

@@ -124,6 +124,28 @@ PROCESS_TEST(PatternDialogTest, WithoutColourPairsTheSeriesTakeTheCurrentColours
   EXPECT_THAT(swatchColours(), testing::Each(testing::AnyOf(kBlackPixel, kWhitePixel)));
 }
 
+// Patterns and colour pairs are numbered from 1: a choice for a cell numbered below that is
+// refused and stores nothing.
+PROCESS_TEST(PatternDialogTest, AChoiceForACellNumberedBelowOneIsRefused) {
+  OpenSample(0);
+  const auto stored = [] {
+    const ScopedResourceFile structure(StructureInUse().structureResFile);
+    return Get1Resource("PAT#"_cc, kSeriesPatternList) != nullptr;
+  };
+  for (const PaletteCell cell : {PaletteCell{0, 1}, PaletteCell{1, 0}, PaletteCell{-1, -1}}) {
+    EXPECT_EQ(StorePaletteChoice(cell, Rows(0x11), {3, 4}), kErrBadParameter)
+        << cell.patternNumber << " " << cell.colourPair;
+  }
+  EXPECT_FALSE(stored());
+  ASSERT_EQ(StorePaletteChoice({1, 1}, Rows(0x11), {3, 4}), kNoErr);
+  ASSERT_TRUE(stored());
+  EXPECT_EQ(Patterns(SeriesPatternList())[0], Rows(0x11));
+  const std::vector<int16_t> pairs = Words(SeriesColourList());
+  ASSERT_GE(pairs.size(), 2);
+  EXPECT_EQ(pairs[0], 3);
+  EXPECT_EQ(pairs[1], 4);
+}
+
 // Cancel, or OK before a pattern is chosen, stores nothing, and only OK redraws the graph; without
 // the pattern library no dialog opens and nothing is redrawn.
 PROCESS_TEST(PatternDialogTest, NothingIsStoredUnlessAPatternIsChosenAndAccepted) {

@@ -320,6 +320,49 @@ TEST_F(GraphTest, EachCategoryOfAPictureGraphHasItsTick) {
   }
 }
 
+// A percent bar shares the category among its positive values alone, whatever their size: tenths
+// draw as tens do, and a value of 0 or below draws nothing.
+TEST_F(GraphTest, APercentBarIsDrawnFromThePositiveValuesAlone) {
+  const auto pixels = [](std::vector<double> north, std::vector<double> south) {
+    GraphRecord record = Sample(GraphKind::kPercentBars);
+    record.labels.resize(2);
+    for (size_t s = 0; s < record.series.size(); ++s)
+      record.series[s].values = {north[s], south[s]};
+    TestCanvas canvas(460, 300);
+    DrawChart(record, kGraphRect);
+    return PixelsAsText(canvas.portBits, kGraphRect);
+  };
+  const std::string drawn = pixels({2.5, 5, 0}, {1, 3, 0});
+  EXPECT_NE(drawn, pixels({5, 2.5, 0}, {1, 3, 0})) << "the values show";
+  const std::pair<std::vector<double>, std::vector<double>> alike[] = {
+      {{0.25, 0.5, 0}, {0.1, 0.3, 0}},
+      {{2.5, 5, -3}, {1, 3, -0.5}},
+      {{25, 50, -0.25}, {10, 30, 0}},
+  };
+  for (const auto& [north, south] : alike)
+    EXPECT_EQ(pixels(north, south), drawn) << north[0] << " " << north[2];
+}
+
+// The pictures of a picture graph fill its plot, at any size of its values.
+TEST_F(GraphTest, APictureGraphDrawsItsPicturesInThePlot) {
+  UseGraphFont();
+  for (const double scale : {1.0, 1000.0}) {
+    GraphRecord record = Sample(GraphKind::kPictures);
+    int widest = 0;
+    for (auto& series : record.series) {
+      for (double& value : series.values) value = std::abs(value) * scale;
+      widest = std::max(widest, TbxTextWidth(series.name.View()));
+    }
+    const Rect plot{25, 50, 300 - 70 + 25, 50 + kGraphRect.Width() - (widest + 40) - 50};
+    TestCanvas canvas(460, 300);
+    DrawChart(record, kGraphRect);
+    const Rect inside = plot.Inset(1);
+    EXPECT_GT(inside.Width() * inside.Height() - CountPixels(canvas.portBits, inside, kWhitePixel),
+              inside.Width() * inside.Height() / 10)
+        << scale;
+  }
+}
+
 // Each slice of a pie takes the colours and the pattern of its value's row in the legend.
 TEST_F(GraphTest, EachSliceOfAPieLooksLikeItsLegendSwatch) {
   GraphRecord record = Sample(GraphKind::kPie);
