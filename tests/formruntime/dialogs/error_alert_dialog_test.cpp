@@ -62,6 +62,29 @@ PROCESS_TEST(ErrorAlertDialogTest, TheFailingLineTakesNoTyping) {
   EXPECT_EQ(after, before);
 }
 
+// The failing token is what is selected, in a line given to the alert and in a method's line.
+PROCESS_TEST(ErrorAlertDialogTest, TheFailingTokenIsSelected) {
+  OpenWithMethods({{"Faulty", "list{9}:=1\nafter:=1"}});
+  const auto selection = [] {
+    const TextEdit* edit = GetWindowEntryState(TbxFrontWindow())->CurrentTextEdit();
+    return edit ? std::pair(edit->selStart, edit->selEnd) : std::pair(-1, -1);
+  };
+  std::vector<std::pair<int, int>> seen;
+  const auto note = [&] { seen.push_back(selection()); };
+  script.Do(note).Click("bContinue");
+  script.Do(note).Click("bContinue");
+  ASSERT_EQ(RunErrorAlertDialog({.message = "given", .line = "abcdefgh", .selectionStart = 2,
+                                 .selectionEnd = 5}),
+            ErrorAlertChoice::kContinue);
+  SetVariableInProcess("list", TypedValue(ValueArray(ValueKind::kRealArray, 3)));
+  ASSERT_TRUE(Run("Faulty"));
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], std::pair(2, 5));
+  // The method's line: at least one character of it, whatever token the language marks.
+  EXPECT_LT(seen[1].first, seen[1].second);
+  EXPECT_LE(seen[1].second, int(std::string_view("list{9}:=1").size()));
+}
+
 // Without a form that reads, the alert cannot come up: nothing is shown, and the error is kept, so
 // that the method stops. The program's own form is hidden by one of the same name that is cut
 // short, in a file on top.

@@ -5,6 +5,7 @@
 #include "formruntime/dialogs/named_objects.h"
 #include "forms/object_queries.h"
 #include "support/engine/dialog_fixture.h"
+#include "support/screenshot.h"
 
 namespace zq {
 namespace {
@@ -108,6 +109,33 @@ PROCESS_TEST(NamedObjectsTest, APageCanBeMadeDisplayOnlyAndBeGoneTo) {
     EXPECT_EQ(GetDialogLong(dialog, "cKeep"), 1);
     EXPECT_EQ(GetDialogText(dialog, "vSecond"), "b");
   }
+}
+
+// Between two passes of the dialog, outside an update, a field that stops taking entry is drawn
+// again in the look's colour as soon as the dialog runs on; inside an update, at the update's end.
+PROCESS_TEST(NamedObjectsTest, AFieldMadeDisplayOnlyBetweenPassesIsDrawnSoBeforeTheNextEvent) {
+  FormDialog dialog;
+  ASSERT_TRUE(OpenDialog(dialog, "TestEntry"));
+  const auto inside = [&](std::string_view name) {
+    return PixelAt(dialog->window->portBits, GetDialogVariableRect(dialog, name).TopLeft() +
+                                                  Point{3, 3});
+  };
+  Pixel shown = 0;
+  script.Click("bMore").Do([&] { shown = inside("vCount"); }).Click("bMore").Click("bOK");
+  ASSERT_TRUE(RunModalDialog(dialog).Is("bMore"));
+  const Pixel white = inside("vCount");
+  ASSERT_EQ(inside("vSecret"), white);
+
+  SetNamedObjectsEnterable(dialog, "vCount", false);
+  ASSERT_TRUE(RunModalDialog(dialog).Is("bMore"));
+  EXPECT_NE(shown, white) << "drawn display-only as the dialog runs on, before any event";
+
+  {
+    const ScopedDialogUpdate update(dialog);
+    SetNamedObjectsEnterable(dialog, "vSecret", false);
+  }
+  EXPECT_NE(inside("vSecret"), white) << "drawn at the update's end";
+  EXPECT_TRUE(RunModalDialog(dialog).Accepted());
 }
 
 }  // namespace

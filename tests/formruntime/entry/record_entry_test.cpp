@@ -19,6 +19,7 @@
 #include "platform/ui/windows.h"
 #include "selection/records/selection.h"
 #include "shell/offscreen.h"
+#include "forms/plugin_areas.h"
 #include "shell/plugins/plugin_packages.h"
 #include "shell/process/process_context.h"
 #include "shell/process/run_state.h"
@@ -953,6 +954,71 @@ PROCESS_TEST(RecordEntryTest, TabInAPluginAreaGoesOnThroughTheForm) {
   EXPECT_TRUE(Enter());
   EXPECT_THAT(focused, ElementsAre("pArea", "bOK", "pArea", "weight"));
   EXPECT_EQ(ValueOf(kPeople, TableState(kPeople).currentRecordNumber, 3), FieldValue::Real(71));
+}
+
+// A chart module for the chart area of the form: it takes part in entry, notes what it is told of
+// the focus, and refuses to give the focus up while it is told to.
+struct FocusModule {
+  static inline std::vector<std::pair<int, uint32_t>> heard;
+  static inline bool refusing = false;
+  static void Entry(EventRecord& event, const Rect&, const Str255&, int32_t&) {
+    constexpr int kStart = 20, kSelect = 21, kDeselect = 22, kGetFocus = 40, kLoseFocus = 41;
+    constexpr uint32_t kTakesTheFocus = 'e', kRefuses = 103;
+    if (event.what == kStart) event.message = kTakesTheFocus;
+    for (const int focusEvent : {kSelect, kDeselect, kGetFocus, kLoseFocus}) {
+      if (event.what == focusEvent) heard.emplace_back(event.what, event.message);
+    }
+    if (event.what == kDeselect && refusing) event.message = kRefuses;
+  }
+};
+
+// Leaving an area asks it first: while it refuses, the focus stays; when it lets go it hears that
+// it lost the focus. The owner's check of the value asks it too, as one that stays, and selects it
+// again; while its window is behind another it has no focus to give up, and is not asked.
+PROCESS_TEST(RecordEntryTest, AFocusedAreaIsAskedBeforeTheEntryLeavesItAndMayRefuse) {
+  OpenAreasForm();
+  const ScopedValue module(gChartAreaEntry, &FocusModule::Entry);
+  FocusModule::heard.clear();
+  std::vector<std::string> focused;
+  std::vector<bool> valid;
+  std::vector<size_t> heardAt;
+  Window* other = nullptr;
+  const auto note = [&] {
+    const FormObjectRecord* current = GetWindowEntryState(TbxFrontWindow())->currentObject;
+    focused.push_back(current ? current->name.ToString() : "");
+  };
+  const auto check = [&] {
+    valid.push_back(EntryValueIsValid(*GetWindowEntryState(TbxFrontWindow())));
+    heardAt.push_back(FocusModule::heard.size());
+  };
+  const auto refuse = [](bool refusing) { return [=] { FocusModule::refusing = refusing; }; };
+  script.Type("8\tBea\t70").ClickAt(FormUser::At("cArea", {20, 20})).Do(note);
+  script.Do(refuse(true)).Click("name").Do(note).Do(check);
+  script.Do(refuse(false)).Do(check);
+  Window* entry = nullptr;
+  script.Do([&] {
+    entry = TbxFrontWindow();
+    other = TbxNewWindow({.bounds = Rect::FromSize({420, 100}, 100, 100), .title = "Other"});
+  });
+  script.WaitTicks(5).Do([&] {
+    valid.push_back(EntryValueIsValid(*GetWindowEntryState(entry)));
+    heardAt.push_back(FocusModule::heard.size());
+    TbxCloseWindow(other);
+  });
+  script.WaitTicks(5).Click("name").Do(note).Click("bOK");
+  EXPECT_TRUE(Enter());
+  EXPECT_THAT(focused, ElementsAre("cArea", "cArea", "name"));
+  EXPECT_THAT(valid, ElementsAre(false, true, true));
+  using Heard = std::pair<int, uint32_t>;
+  EXPECT_THAT(FocusModule::heard,
+              ElementsAre(Heard(21, 0), Heard(40, 0),  // entered by the click
+                          Heard(22, 0),                // refused, leaving
+                          Heard(22, 1),                // refused, staying
+                          Heard(22, 1), Heard(21, 1),  // let go, staying
+                          Heard(22, 0),                // its window went behind
+                          Heard(21, 0),                // and came back
+                          Heard(22, 0), Heard(41, 0)));  // let go, leaving
+  EXPECT_THAT(heardAt, ElementsAre(4, 6, 7)) << "not asked while its window was behind";
 }
 
 // The area with the focus is told when its window goes behind another and when it comes back, and

@@ -942,6 +942,10 @@ class WindowEventsView : public DialogView {
     heard.push_back("menu " + std::to_string(menu) + " " + std::to_string(item));
     return true;
   }
+  bool HandleKeyEvent(const EventRecord& event) override {
+    heard.push_back(std::string("key ") + event.Character());
+    return true;
+  }
   void RelayoutWithValue(int32_t value) override {
     heard.push_back("relayout " + std::to_string(value));
   }
@@ -982,13 +986,17 @@ TEST(ViewWindowTest, TheWindowsBoxesAndCommandKeysReachTheView) {
   Point grown;
   user.DragAt([&] { return PartOf(window, WindowPart::kGrow); }, {40, 30});
   user.Do([&] { grown = {window->portRect.Width(), window->portRect.Height()}; });
-  user.Key('k', kCommandKey);
+  // The menus take a key only with the command key, and only while the window lets them.
+  user.Key('k', kCommandKey).Key('k');
+  user.Do([&] { view.Handler().SetMenuKeys(false); }).Key('k', kCommandKey);
+  user.Do([&] { view.Handler().SetMenuKeys(true); });
   user.ClickAt([&] { return PartOf(window, WindowPart::kZoomOut); });
   user.ClickAt([&] { return PartOf(window, WindowPart::kGoAway); });
   view.Handler().RunViewModalLoop();
   EXPECT_EQ(grown, (Point{300 + 40, 200 + 30}));
   // The layer zooms the window itself and tells of the new size as of a resize.
-  EXPECT_THAT(view.heard, ElementsAre("relayout 0", "menu 140 1", "relayout 0", "close"));
+  EXPECT_THAT(view.heard, ElementsAre("relayout 0", "menu 140 1", "key k", "key k", "relayout 0",
+                                      "close"));
   EXPECT_EQ(view.GetResult(), ViewResult::kCancelled);
   EXPECT_GT(window->portRect.Width(), 340);  // zoomed to the frame
   TbxCloseWindow(window);
