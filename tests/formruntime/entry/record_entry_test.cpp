@@ -726,6 +726,44 @@ PROCESS_TEST(RecordEntryTest, AListedSelectionLongerThanItsWindowScrollsUnderIts
   EXPECT_NE(seen.front().nearTop, seen.front().nearBottom);
 }
 
+// A list scrolls as far as its last row and its footer need, and no further: End brings up the
+// first row from which they show whole. Under the header 295 pixels of the window remain; rows are
+// 20 pixels high. A list that fills them exactly does not scroll; a pixel more scrolls it by one
+// row, as does a whole row more; a row and a pixel more by two.
+PROCESS_TEST(RecordEntryTest, AListedSelectionScrollsJustFarEnoughToShowItsEnd) {
+  const struct {
+    int16_t form;
+    int rows;
+    int lastFirstRow;
+  } cases[] = {
+      {20113, 14, 0},  // 14 rows and a footer of 15: exactly the window
+      {20114, 14, 1},  // a footer of 16: one pixel over
+      {20113, 15, 1},  // one row over
+      {20114, 15, 2},  // a row and a pixel over
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(testing::Message() << test.form << ", " << test.rows << " rows");
+    InstallForm(kPeople, test.form);
+    AddPeopleUpTo(test.rows);
+    SelectAllRecords(kPeople);
+    ASSERT_EQ(SelectionCount(kPeople), test.rows);
+    int barMaximum = -1, barValue = -1, firstRow = -1;
+    script.Key(kEndKey).Do([&] {
+      const EntryState* shown = GetWindowEntryState(TbxFrontWindow());
+      ASSERT_TRUE(shown && shown->showOptions.listMode());
+      barMaximum = shown->verticalScrollBar->maximum;
+      barValue = shown->verticalScrollBar->value;
+      firstRow = shown->listFirstRow;
+    });
+    script.Key(kEnterKey);
+    const ScopedValue noWindow(gCurrentWindow, nullptr);
+    ModifyTableRecord(kPeople, true, {.alwaysList = true});
+    EXPECT_EQ(firstRow, test.lastFirstRow);
+    EXPECT_EQ(barValue, test.lastFirstRow);
+    EXPECT_EQ(barMaximum, test.lastFirstRow);
+  }
+}
+
 // A click in a listed selection lands on what is drawn under it: the buttons of the header and of
 // the footer where they are drawn, and a click on a row on that row's record, which becomes the
 // selection's current one, also once the list has scrolled. The footer, and its button, show

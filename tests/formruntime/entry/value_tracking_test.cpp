@@ -4,6 +4,7 @@
 
 #include "formruntime/dialogs/dialog_variables.h"
 #include "formruntime/dialogs/form_dialog.h"
+#include "formruntime/entry/form_event.h"
 #include "formruntime/entry/input/value_tracking.h"
 #include "platform/graphics/gworld.h"
 #include "platform/graphics/picture.h"
@@ -95,6 +96,29 @@ PROCESS_TEST(ValueTrackingTest, ADragFollowsTheMouseAndEndsWithinTheRange) {
   script.DragAt(FormUser::At("vLevel", {20, 10}), {300, 0}).Click("bOK");
   RunUntilAccepted(again);
   EXPECT_EQ(GetDialogReal(again, "vLevel"), 100);
+}
+
+// An indicator whose format number is 32 or more is live: the methods hear of the change at each
+// step while the mouse moves it. One of 31 tells of none as it moves. Both are 120 pixels long for
+// 0 to 120.
+PROCESS_TEST(ValueTrackingTest, ALiveIndicatorTellsOfEachStepOfADrag) {
+  for (const auto& [object, live] : {std::pair("vLive", true), std::pair("vQuiet", false)}) {
+    FormDialog dialog;
+    SetDialogReal(dialog, object, 0);
+    ASSERT_TRUE(OpenDialog(dialog, "Tracking"));
+    script.DragAt(FormUser::At(object, {10, 10}), {60, 0}).Click("bOK");
+    int changes = 0;
+    const DialogFilter filter = [&, object](DialogRecord&, const DialogFilterEvent& event) {
+      if (event.event == FormEvent::kDataChange && event.objectName == object) ++changes;
+    };
+    while (!RunModalDialogFiltered(dialog, filter).ended) continue;
+    EXPECT_EQ(GetDialogReal(dialog, object), 70) << object;
+    if (live) {
+      EXPECT_GE(changes, 2) << "the press and the end of the drag at least";
+    } else {
+      EXPECT_EQ(changes, 0) << object;
+    }
+  }
 }
 
 PROCESS_TEST(ValueTrackingTest, ADragMovesAPictureAndKeepsItsMode) {
