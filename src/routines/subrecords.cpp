@@ -147,8 +147,7 @@ void StepRoutine(RoutineCallFrame& frame) {
     }
     case Step::kDelete:
       if (!current) return;
-      subtable->SetCurrent(nullptr);
-      subtable->Remove(current);
+      subtable->Remove(current);  // which forgets it as the current one
       subtable->SetSelection({});
       RedrawField(*subtable);
       break;

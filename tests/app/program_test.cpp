@@ -7,6 +7,7 @@
 #include "app/menus.h"
 #include "app/overview_window.h"
 #include "app/program_fixture.h"
+#include "app/startup.h"
 #include "app/texts.h"
 #include "formruntime/dialogs/dialog_variables.h"
 #include "forms/lists/list_object.h"
@@ -470,6 +471,31 @@ TEST_F(ProgramTest, ByteOrderTemplatesThatDoNotReadEndTheProgram) {
   EXPECT_FALSE(HasByteSwapTemplates());
   EXPECT_TRUE(test::ReadWholeFile(folder / "Shop.ZQD") == data);
   EXPECT_FALSE(exists(folder / "ZQTool.log"));
+}
+
+// The tool's own file is opened for reading only: what the tool keeps in it, such as the places of
+// its dialogs, goes to the preferences, which are read first whenever the tool's file is current.
+TEST_F(ProgramTest, ThePreferencesStandInForTheToolsOwnFile) {
+  const std::filesystem::path preferences = SettingsFolder() / PreferencesFileName();
+  const ScopeExit putBack([&] { std::filesystem::remove(preferences); });
+  const Bytes own = test::ReadWholeFile(TbxApplicationResFilePath());
+  constexpr FourCC kKept = "Kept"_cc;
+  {
+    ASSERT_TRUE(OpenPreferencesAndResources());
+    const ScopeExit closeAll([] { IgnoreError(TbxCloseAllResFiles()); });
+    const ScopedResFile toolFile(kSystemResFile);
+    ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(AsBytes("place")), kKept, 1), kNoErr);
+    ASSERT_EQ(TbxUpdateResFile(kSystemResFile), kNoErr);
+  }
+  EXPECT_TRUE(test::ReadWholeFile(TbxApplicationResFilePath()) == own);
+  {
+    ASSERT_TRUE(OpenPreferencesAndResources());
+    const ScopeExit closeAll([] { IgnoreError(TbxCloseAllResFiles()); });
+    const ScopedResFile toolFile(kSystemResFile);
+    const RawHandle kept = TbxGetResource(kKept, 1);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(AsText(kept.Span()), "place");
+  }
 }
 
 TEST_F(ProgramTest, OpensAnotherDatabaseTwice) {

@@ -207,6 +207,13 @@ PROCESS_TEST(DocumentRoutines, ReachOnlyTheDocumentsThatAMethodOpened) {
   EXPECT_EQ(Real("still"), 4);  // a negative size is refused
   EXPECT_EQ(test::ReadWholeFile(folder / "ten.bin"), test::Hex("00010203"));
 
+  // A number that equals the reference is no reference.
+  const std::string number = std::to_string(int64_t(Variable("doc").AsReal()));
+  RunText("byNumber:=Position in a document(" + number + ")\nSet the size of a document(" +
+          number + ";0)");
+  EXPECT_EQ(Real("byNumber"), -1);
+  EXPECT_EQ(test::ReadWholeFile(folder / "ten.bin"), test::Hex("00010203"));
+
   // A time value that no open names reaches no file: not the data file, nor a closed document.
   RunText(
       "Close an open document(doc)\ngone:=Position in a document(doc)\n"

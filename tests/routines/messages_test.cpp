@@ -131,6 +131,31 @@ PROCESS_TEST(MessageRoutines, MessagesGoIntoTheProcessWindowLineByLine) {
   EXPECT_EQ(cursor.line, (40 - lineHeight) / lineHeight * lineHeight);
 }
 
+// A line past the window's last moves the text up by one line, straight up, and the line that it
+// uncovers is blank.
+PROCESS_TEST(MessageRoutines, TheMessageWindowScrollsUpByALine) {
+  OpenWithMethods({{"Write",
+                    "w:=Open a window for the process(40;60;240;100)\n"
+                    "Write in the message window(\"one\"+Character with a code(13)+\"two\")"},
+                   {"Next", "Write in the message window(Character with a code(13))"}});
+  ASSERT_TRUE(Run("Write"));
+  Window* window = ProcessMessageWindow();
+  ASSERT_NE(window, nullptr);
+  const int lineHeight = MeasureFont(kMessageFont).LineHeight();
+  ASSERT_LT(40, 3 * lineHeight) << "two lines fill the window";
+  const auto line = [&](int n) {
+    return PixelsAsText(window->portBits, Rect{n * lineHeight, 0, (n + 1) * lineHeight, 200});
+  };
+  const std::string one = line(0);
+  const std::string two = line(1);
+  ASSERT_NE(two.find('#'), std::string::npos);
+  ASSERT_NE(one, two);
+  ASSERT_TRUE(Run("Next"));
+  EXPECT_EQ(line(0), two);
+  EXPECT_EQ(line(1).find('#'), std::string::npos);
+  EXPECT_EQ(MessageCursorOf(window).line, lineHeight);
+}
+
 PROCESS_TEST(MessageRoutines, WithoutAWindowTheMessageIsFramed) {
   OpenWithMethods({{"Box", "Write in the message window(\"Counting the records\")"}});
   Window* window = TbxNewWindow({.bounds = Rect::FromSize({100, 100}, 400, 240)});

@@ -769,8 +769,8 @@ PROCESS_TEST(PackageDialogServices, EachKindOfValueCrossesAndAnElementBeforeTheF
   EXPECT_EQ(ask(ZQ_SERVICE_SET_PICTURE_ELEMENT, &noPicture), ZQ_SERVICE_NOT_HANDED_OUT);
 }
 
-// The package finds where an object and a variable lie in the form, hides an object, and brackets
-// its changes; a name that no object has lies nowhere.
+// The package finds where an object and a variable lie in the form, hides and disables an object,
+// and brackets its changes; a name that no object has lies nowhere.
 PROCESS_TEST(PackageDialogServices, APackageFindsAndHidesTheObjectsOfADialog) {
   MakeSample({});
   ASSERT_EQ(Open(), kNoErr);
@@ -798,6 +798,16 @@ PROCESS_TEST(PackageDialogServices, APackageFindsAndHidesTheObjectsOfADialog) {
   hide.flag = 1;
   ASSERT_EQ(ask(ZQ_SERVICE_SET_SHOWN, &hide), ZQ_SERVICE_DONE);
   EXPECT_TRUE(FindFormObjectRect(dialog->window, "bCancel").has_value());
+
+  const auto disabled = [&] {
+    return (dialog->createdVariables->Find("bOK")->flags & kVariableDisabled) != 0;
+  };
+  ZqPluginCallBlock enable = Block(window, "bOK");
+  for (const int32_t flag : {0, 1, 0, 7}) {
+    enable.flag = flag;
+    ASSERT_EQ(ask(ZQ_SERVICE_SET_ENABLED, &enable), ZQ_SERVICE_DONE);
+    EXPECT_EQ(disabled(), flag == 0) << flag;
+  }
 }
 
 // Closing a dialog leaves the contexts that the package entered in it, and a list that a variable

@@ -55,6 +55,28 @@ PROCESS_TEST(PictureLibraryRoutines, StoreReplaceListAndRemove) {
   EXPECT_EQ(Real("ok2"), 0);
 }
 
+// Numbers run from 0 to 32767; one outside is neither stored nor read, nor taken for the number
+// that its low 16 bits give.
+PROCESS_TEST(PictureLibraryRoutines, NumbersKeepToTheirRange) {
+  const Bytes picture = test::Hex("000C 0000 0000 0010 0010 1101 FF00 000000000000");
+  SetVariableInProcess("p", TypedValue::Picture(picture));
+  const struct {
+    int32_t number;
+    bool held;
+  } cases[] = {{0, true}, {32767, true}, {-1, false}, {32768, false}, {65536, false}};
+  for (const auto& [number, held] : cases) {
+    const std::string n = std::to_string(number);
+    RunText("Store a picture in the library(p;" + n + ";\"P\")\nstored:=OK");
+    EXPECT_EQ(Real("stored"), held) << number;
+  }
+  RunText("Pictures in the library(numbers;names)");
+  EXPECT_EQ(Numbers(Variable("numbers")), (std::vector<double>{0, 32767}));
+  for (const auto& [number, held] : cases) {
+    RunText("Picture from the library(" + std::to_string(number) + ";back)\nread:=OK");
+    EXPECT_EQ(Real("read"), held) << number;
+  }
+}
+
 // A store that the disk refuses is told, with OK 0; the structure still opens afterwards, with
 // what the closing could write once there was room.
 PROCESS_TEST(PictureLibraryRoutines, AStoreThatTheDiskRefusesIsTold) {

@@ -61,6 +61,7 @@ Go to the next subrecord([Orders]Lines)
 past:=[Orders]Lines'Item
 Go to the first subrecord([Orders]Lines)
 Delete the current subrecord([Orders]Lines)
+deleted:=[Orders]Lines'Item
 Go to the first subrecord([Orders]Lines)
 afterDelete:=[Orders]Lines'Item
 Select every subrecord([Orders]Lines)
@@ -73,6 +74,7 @@ Store the current record)m"}});
   EXPECT_EQ(Text("second"), "Pins");
   EXPECT_EQ(Text("last"), "Nails");
   EXPECT_EQ(Text("past"), "");         // after the last there is none
+  EXPECT_EQ(Text("deleted"), "");      // the deleted one is current no more
   EXPECT_EQ(Text("afterDelete"), "");  // a deletion empties the subselection
   EXPECT_EQ(Text("again"), "Nails");
   ExpectVerifiesClean();
