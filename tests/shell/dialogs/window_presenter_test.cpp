@@ -108,6 +108,16 @@ PROCESS_TEST(WindowPresenterTest, AStageShowsWhatItCounts) {
   EXPECT_GT(widths[1], widths[0] + kRoomOfTheUnit);
 }
 
+// A stage that begins while the operation's window shows is drawn at once: its count ("0 of 40
+// records") takes the place of the operation's ("3").
+PROCESS_TEST(WindowPresenterTest, AStageThatBeginsInAShownWindowIsDrawnAtOnce) {
+  const OperationThermometer operation("Copying");
+  WindowPresenter().UpdateProgress(3, 10);
+  const int operationCount = InkWidthOfRows(kCountRows.first, kCountRows.second);
+  const ScopedThermometer stage("Records", ThermometerKind::kForeground, "records", 40);
+  EXPECT_GT(InkWidthOfRows(kCountRows.first, kCountRows.second), 3 * operationCount);
+}
+
 // Past the point of no return the window says that the operation finishes now.
 PROCESS_TEST(WindowPresenterTest, AnOperationThatFinishesAloneSaysSoAtOnce) {
   const OperationThermometer operation("Sorting");
