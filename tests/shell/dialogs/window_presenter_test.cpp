@@ -1,5 +1,6 @@
 #include "shell/dialogs/window_presenter.h"
 
+#include "formruntime/entry/entry_process.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/windows.h"
@@ -108,6 +109,30 @@ PROCESS_TEST(WindowPresenterTest, AStageShowsWhatItCounts) {
   EXPECT_GT(widths[1], widths[0] + kRoomOfTheUnit);
 }
 
+// A stage that begins while the operation's window shows is drawn at once: its count ("0 of 40
+// records") takes the place of the operation's ("3").
+PROCESS_TEST(WindowPresenterTest, AStageThatBeginsInAShownWindowIsDrawnAtOnce) {
+  const OperationThermometer operation("Copying");
+  WindowPresenter().UpdateProgress(3, 10);
+  const int operationCount = InkWidthOfRows(kCountRows.first, kCountRows.second);
+  const ScopedThermometer stage("Records", ThermometerKind::kForeground, "records", 40);
+  EXPECT_GT(InkWidthOfRows(kCountRows.first, kCountRows.second), 3 * operationCount);
+}
+
+// A click on Stop that came while the other processes had their turn is read when the operation
+// asks whether to stop, though the scheduler has only just looked for input.
+PROCESS_TEST(WindowPresenterTest, AStopClickedJustBeforeTheOperationAsksIsHeard) {
+  const OperationThermometer operation("Sorting");
+  { const ScopedThermometer stage("Records", ThermometerKind::kForeground, "records", 10); }
+  WindowPresenter().UpdateProgress(3, 10);
+  const Point stop = *StopButton();
+  script.MoveMouse(stop);
+  while (!script.IsDone()) YieldProcess();
+  YieldProcess();
+  TbxPostEvent({.what = kMouseDown, .when = TbxPeekTickCount(), .where = stop});
+  EXPECT_TRUE(OperationStopRequested());
+}
+
 // Past the point of no return the window says that the operation finishes now.
 PROCESS_TEST(WindowPresenterTest, AnOperationThatFinishesAloneSaysSoAtOnce) {
   const OperationThermometer operation("Sorting");
@@ -177,6 +202,28 @@ PROCESS_TEST(WindowPresenterTest, QuestionsGiveWhatTheUserAnswered) {
 
   script.Screenshot("note").Type("\n");
   ShowMessageNote("A note.");
+}
+
+// A message gets the lines that it needs: a short one a lower window than the longest. A process
+// whose forms run unseen answers in its current window, which keeps its size.
+PROCESS_TEST(WindowPresenterTest, AMessageGetsTheLinesThatItNeedsInAWindowOfItsOwn) {
+  std::string longest;
+  while (longest.size() < 255) longest += "Damaged records were found. ";
+  std::vector<int> heights;
+  for (const std::string& message : {std::string("Done."), longest}) {
+    script.Do([&] { heights.push_back(FrontWindowOfProcess()->portRect.Height()); }).Type("\n");
+    ShowAlert(message);
+  }
+  ASSERT_EQ(heights.size(), 2u);
+  EXPECT_LT(heights[0], heights[1]);
+
+  Window* current = NewProgramWindow({.bounds = {100, 20, 400, 420}});
+  const Rect size = current->portRect;
+  const ScopedValue working(gCurrentWindow, current);
+  const ScopedValue unseen(EntryProcess().noWindows, true);
+  ShowAlert("Done.");
+  EXPECT_EQ(current->portRect, size);
+  CloseProcessWindow(current);
 }
 
 PROCESS_TEST(WindowPresenterTest, ErrorAlertStandsInFrontAndReturnDoesNotAcceptItsAction) {

@@ -133,6 +133,27 @@ PROCESS_TEST(EventQueue, AProcessFindsTheUpdateOfItsOwnWindowAtOnce) {
   CloseProcessWindow(window);
 }
 
+// The update of a window that does not show, or that the window list does not know, is dropped
+// and its update region cleared: nobody is to draw it.
+PROCESS_TEST(EventQueue, AnUpdateOfAHiddenOrUnknownWindowIsDroppedWithItsRegion) {
+  Window* hidden = NewProgramWindow({.bounds = {100, 20, 200, 220}, .visible = false});
+  ASSERT_NE(hidden, nullptr);
+  TwoWindows unknown;
+  unknown.first.visible = true;
+  FlushProcessEvents(kEveryEvent);
+  for (Window* window : {hidden, &unknown.first}) {
+    window->updateRgn = Region(Rect{0, 0, 10, 10});
+    QueueWindowUpdate(window);
+    EXPECT_TRUE(window->updateRgn.IsEmpty()) << window->reference;
+    EXPECT_FALSE(IsEventQueued(kUserProcess, kUpdateEvent)) << window->reference;
+  }
+  // Nor is the hidden one found among the process's own updates.
+  hidden->updateRgn = Region(Rect{0, 0, 10, 10});
+  EXPECT_FALSE(HasNewEvent(kUpdateMask));
+  EXPECT_TRUE(hidden->updateRgn.IsEmpty());
+  CloseProcessWindow(hidden);
+}
+
 // A delay asked for with the wait does not hold back an event that is already there.
 PROCESS_TEST(EventQueue, AnEventThatWaitsEndsTheDelayOfTheWait) {
   FlushProcessEvents(kEveryEvent);

@@ -302,7 +302,7 @@ PROCESS_TEST(EventRoutingTest, TheWorkingWindowIsTheFrontOneWhileTheProgramHasTh
 }
 
 // Putting up another process's menus takes the highlight off the menu title and installs that
-// process's bar.
+// process's bar; putting up the running process's own leaves the bar that it has.
 PROCESS_TEST(EventRoutingTest, TheMenusOfAnotherProcessComeWithoutAHighlightedTitle) {
   static std::vector<int> highlighted;
   highlighted.clear();
@@ -317,6 +317,14 @@ PROCESS_TEST(EventRoutingTest, TheMenusOfAnotherProcessComeWithoutAHighlightedTi
   ShowProcessMenuList(neighbour);
   EXPECT_THAT(highlighted, ElementsAre(3101, 0));
   EXPECT_EQ(TbxGetMenuBar(), theirs);
+  // The running process's own bar is the one in force, not the one kept when it last yielded.
+  Menu* ownMenu = TbxNewMenu(3102, "Ours");
+  MenuBar ours;
+  ours.titled.push_back(ownMenu->reference);
+  TbxSetMenuBar(ours);
+  ShowProcessMenuList(kUserProcess);
+  EXPECT_EQ(TbxGetMenuBar(), ours);
+  TbxDisposeMenu(ownMenu);
   TbxDisposeMenu(menu);
 }
 

@@ -2,14 +2,17 @@
 
 #include <fstream>
 
+#include "foundation/memory/handles.h"
 #include "foundation/resources/indexed_strings.h"
 #include "platform/files/paths.h"
 #include "platform/system/clock.h"
 #include "platform/ui/events.h"
+#include "platform/ui/windows.h"
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
 #include "shell/reporting/log.h"
 #include "shell/reporting/progress.h"
+#include "shell/windows/program_window.h"
 #include "storage/access/record_errors.h"
 #include "storage/access/transactions.h"
 #include "storage/records/record_load.h"
@@ -88,6 +91,28 @@ PROCESS_TEST(Reporting, TheListAndNumberAlertsShowWhatTheyAreGiven) {
   EXPECT_EQ(user.questions[0].TextOf("mess2"), "File: ");
   EXPECT_EQ(user.questions[1].form, "attention3");
   EXPECT_EQ(user.questions[1].TextOf("mess0"), "-5");
+}
+
+// The note of a message takes the start-up picture away first; the note that waits reports the
+// operation as interrupted, in both error words, whether it was clicked away or the process asked
+// to stop.
+PROCESS_TEST(Reporting, TheNotesCloseTheSplashAndTheWaitIsAnInterruption) {
+  gSplashWindow = TbxNewWindow({.bounds = {100, 100, 200, 300}});
+  const Window* splash = gSplashWindow;
+  ShowMessageNote("The database is being opened.");
+  EXPECT_EQ(gSplashWindow, nullptr);
+  EXPECT_FALSE(IsLiveWindow(splash));
+  for (const bool aborted : {false, true}) {
+    gCurrentProcess->marks.Set(ProcessMark::kAbortRequested, aborted);
+    gLanguageError = gLayerError = kNoErr;
+    EXPECT_EQ(ShowWaitNote(), kErrInterrupted) << aborted;
+    EXPECT_EQ(gLanguageError, kErrInterrupted) << aborted;
+    EXPECT_EQ(gLayerError, kErrInterrupted) << aborted;
+  }
+  gCurrentProcess->marks.Remove(ProcessMark::kAbortRequested);
+  // Asked to stop, the process is not shown the note.
+  EXPECT_THAT(user.notes, testing::ElementsAre(301, 999));
+  EXPECT_EQ(user.noteTexts.front(), "The database is being opened.");
 }
 
 PROCESS_TEST(Reporting, TheErrorsOfADatabaseInTroubleAreExplained) {
