@@ -151,8 +151,13 @@ TEST_F(Controls, APicturePopupFramesTheShownCellAndTheOneUnderTheMouse) {
     const BitMap frame = ComposedFrame();
     for (int h = menu.h; h < menu.h + 40; ++h) {
       const Pixel pixel = PixelAt(frame, {h, menu.v + 5});
-      across += pixel == kBlackPixel ? '#' : pixel == kWhitePixel ? '.' : pixel == 0x10 ? '1'
-                : pixel == 0x20 ? '2' : pixel == 0x30 ? '3' : pixel == 0x40 ? '4' : '?';
+      across += pixel == kBlackPixel   ? '#'
+                : pixel == kWhitePixel ? '.'
+                : pixel == 0x10        ? '1'
+                : pixel == 0x20        ? '2'
+                : pixel == 0x30        ? '3'
+                : pixel == 0x40        ? '4'
+                                       : '?';
     }
   });
   user.Click(Middle(kFirst) + Point{28, 5});

@@ -2,15 +2,15 @@
 
 #include <random>
 
-#include "forms/drawing/form_drawing.h"
 #include "forms/drawing/editing_painters.h"
+#include "forms/drawing/form_drawing.h"
 #include "forms/drawing/form_offset.h"
-#include "forms/drawing/printing_port.h"
-#include "forms/drawing/static_painters.h"
-#include "forms/drawing/value_painters.h"
 #include "forms/drawing/look_frames.h"
 #include "forms/drawing/pixel_effects.h"
+#include "forms/drawing/printing_port.h"
+#include "forms/drawing/static_painters.h"
 #include "forms/drawing/value_display.h"
+#include "forms/drawing/value_painters.h"
 #include "forms/drawing/wrapped_text.h"
 #include "forms/form_builder.h"
 #include "forms/form_loader.h"

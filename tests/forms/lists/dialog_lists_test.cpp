@@ -151,8 +151,8 @@ PROCESS_TEST(DialogListsTest, AListsScrollBarTakesTheRightOfItsRectangle) {
     for (const ListObject* list : {&tree, &words}) {
       const Rect& whole = list->objectRect;
       ASSERT_NE(list->scrollBar, nullptr);
-      EXPECT_EQ(list->scrollBar->rect, Rect(whole.top, whole.right - 16, list->frameRect.bottom,
-                                            whole.right));
+      EXPECT_EQ(list->scrollBar->rect,
+                Rect(whole.top, whole.right - 16, list->frameRect.bottom, whole.right));
       EXPECT_EQ(list->frameRect.right, whole.right - 15);
       EXPECT_EQ(list->contentRect, list->frameRect.Inset(1));
     }

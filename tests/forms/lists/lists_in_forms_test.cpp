@@ -172,16 +172,16 @@ PROCESS_TEST(ListsInFormsTest, AnItemsOwnDrawingProcedureDrawsItsRowUnlessItIsEd
     const int row = calls[0].first;
     EXPECT_EQ(tree.ItemAt(row), &beech);
     const Rect rect = ListRowRect(tree, row);
-    EXPECT_EQ(calls[0].second,
-              Point(ListRowContentLeft(tree, row),
-                    rect.top + tree.fontInfo.ascent + tree.fontInfo.leading));
+    EXPECT_EQ(calls[0].second, Point(ListRowContentLeft(tree, row),
+                                     rect.top + tree.fontInfo.ascent + tree.fontInfo.leading));
 
     calls.clear();
     tree.selectedRow = row;
     BeginListItemEdit(tree);
     ASSERT_TRUE(tree.editRecord);
-    EXPECT_EQ(tree.editRecord->viewRect, Rect(rect.top, ListRowTextLeft(tree, row),
-                                              rect.top + tree.rowHeight, tree.contentRect.right - 2));
+    EXPECT_EQ(tree.editRecord->viewRect,
+              Rect(rect.top, ListRowTextLeft(tree, row), rect.top + tree.rowHeight,
+                   tree.contentRect.right - 2));
     RedrawListRows(tree);
     EXPECT_TRUE(calls.empty()) << "the edit is drawn";
     EXPECT_GT(CountPixels(TbxGetPort()->portBits, rect.Inset(1), kBlackPixel), 0);
