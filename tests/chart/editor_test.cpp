@@ -36,7 +36,6 @@
 #include "chart/view/rulers.h"
 #include "chart/view/scrolling.h"
 #include "chart/view/view_layout.h"
-#include "platform/graphics/text_drawing.h"
 #include "chart/window/busy_cursor.h"
 #include "chartengine/chart_kinds.h"
 #include "chartengine/kinds2d/pie_chart.h"
@@ -45,6 +44,7 @@
 #include "platform/graphics/palette.h"
 #include "platform/graphics/port.h"
 #include "platform/graphics/shapes.h"
+#include "platform/graphics/text_drawing.h"
 #include "platform/resources/resources.h"
 #include "platform/system/scoped.h"
 #include "platform/ui/controls.h"
@@ -1788,8 +1788,9 @@ TEST(ChartEditorWindow, TheZoomTextIsCentredInItsBoxWhileItFits) {
     useBoxFont();
     for (int64_t zoom = kFixedOne / 100; zoom < 32767LL * kFixedOne; zoom += zoom / 64 + 1) {
       const int width = TbxTextWidth(ZoomBoxText(Fixed(zoom)));
-      std::optional<Fixed>& slot =
-          width < inside.Width() ? narrower : width == inside.Width() ? exact : wider;
+      std::optional<Fixed>& slot = width < inside.Width()    ? narrower
+                                   : width == inside.Width() ? exact
+                                                             : wider;
       if (!slot) slot = Fixed(zoom);
     }
   }
@@ -1803,8 +1804,9 @@ TEST(ChartEditorWindow, TheZoomTextIsCentredInItsBoxWhileItFits) {
     TbxClipRect(inside);
     useBoxFont();
     const int width = TbxTextWidth(text);
-    TbxMoveTo(width <= inside.Width() ? inside.left + (inside.Width() - width) / 2 : inside.left + 1,
-              baseline);
+    TbxMoveTo(
+        width <= inside.Width() ? inside.left + (inside.Width() - width) / 2 : inside.left + 1,
+        baseline);
     TbxDrawText(text);
     EXPECT_EQ(drawn, PixelsAsText(canvas.portBits, inside)) << text;
   }
