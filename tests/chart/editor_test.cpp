@@ -44,6 +44,7 @@
 #include "platform/graphics/palette.h"
 #include "platform/graphics/port.h"
 #include "platform/graphics/shapes.h"
+#include "platform/graphics/text_drawing.h"
 #include "platform/resources/resources.h"
 #include "platform/system/scoped.h"
 #include "platform/ui/controls.h"
@@ -1764,6 +1765,51 @@ std::optional<Point> ControlPoint(const ChartArea& area, const Control* bar, int
   if (!area.ownWindow || !bar) return std::nullopt;
   const Rect r = area.ownWindow->ToGlobal(bar->rect);
   return Point{dh >= 0 ? r.left + dh : r.right + dh, dv >= 0 ? r.top + dv : r.bottom + dv};
+}
+
+// In a form, the zoom box's text stands centred in the box while it fits, an exact fit included,
+// and one pixel in from the box's left when it is wider.
+TEST(ChartEditorWindow, TheZoomTextIsCentredInItsBoxWhileItFits) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  area.settings.hScrollBarShown = area.settings.zoomBoxShown = true;
+  const Rect box = GetZoomBoxRect(area);
+  const Rect inside = box.Inset(1);
+  const int baseline = box.bottom - ((area.scrollBarWidth - 9) >> 1);
+  const auto useBoxFont = [] {
+    TbxTextFont(kApplicationFont);
+    TbxTextSize(9);
+    TbxTextFace(0);
+  };
+  // A zoom of each width: narrower than the inside of the box, as wide, and wider.
+  std::optional<Fixed> narrower, exact, wider;
+  {
+    TestCanvas canvas(300, 200);
+    useBoxFont();
+    for (int64_t zoom = kFixedOne / 100; zoom < 32767LL * kFixedOne; zoom += zoom / 64 + 1) {
+      const int width = TbxTextWidth(ZoomBoxText(Fixed(zoom)));
+      std::optional<Fixed>& slot = width < inside.Width()    ? narrower
+                                   : width == inside.Width() ? exact
+                                                             : wider;
+      if (!slot) slot = Fixed(zoom);
+    }
+  }
+  ASSERT_TRUE(narrower && exact && wider);
+  for (const Fixed zoom : {*narrower, *exact, *wider}) {
+    const std::string text = ZoomBoxText(zoom);
+    SetAreaZoom(area, zoom);
+    scene.Send({kChartUpdate, 0});
+    const std::string drawn = PixelsAsText(scene.Pixels(), inside);
+    TestCanvas canvas(400, 300);
+    TbxClipRect(inside);
+    useBoxFont();
+    const int width = TbxTextWidth(text);
+    TbxMoveTo(
+        width <= inside.Width() ? inside.left + (inside.Width() - width) / 2 : inside.left + 1,
+        baseline);
+    TbxDrawText(text);
+    EXPECT_EQ(drawn, PixelsAsText(canvas.portBits, inside)) << text;
+  }
 }
 
 TEST(ChartEditorWindow, TheScrollBarsMoveTheViewOverThePageBesideTheRulers) {

@@ -6,7 +6,6 @@
 #include "chart/view/view_layout.h"
 #include "platform/graphics/port.h"
 #include "platform/graphics/shapes.h"
-#include "platform/graphics/text_drawing.h"
 #include "platform/ui/windows.h"
 #include "support/screenshot.h"
 #include "support/scripted_user.h"
@@ -90,57 +89,6 @@ TEST(Scrolling, TheHistoryKeepsOneEntryForEachZoomUpToItsLimit) {
   SetAreaZoom(area, 3 * kFixedOne);
   RememberZoomPosition(area);
   EXPECT_EQ(FindZoomEntry(area.zoomHistory, 3 * kFixedOne), 0u);
-}
-
-// The zoom box's text stands centred in the box while it fits, an exact fit included, and one
-// pixel in from the box's left when it is wider.
-TEST(Scrolling, TheZoomTextIsCentredInItsBoxWhileItFits) {
-  ChartArea area;
-  area.contentRect = {20, 20, 120, 220};
-  area.hostRect = {0, 0, 200, 300};
-  const Rect box = GetZoomBoxRect(area);
-  const Rect inside = box.Inset(1);
-  const int baseline = box.bottom - ((area.scrollBarWidth - 9) >> 1);
-  const auto useBoxFont = [] {
-    TbxTextFont(kApplicationFont);
-    TbxTextSize(9);
-    TbxTextFace(0);
-  };
-  // A zoom of each width: narrower than the inside of the box, as wide, and wider.
-  std::optional<Fixed> narrower, exact, wider;
-  {
-    TestCanvas canvas(300, 200);
-    useBoxFont();
-    for (int64_t zoom = kFixedOne / 100; zoom < 32767LL * kFixedOne; zoom += zoom / 64 + 1) {
-      const int width = TbxTextWidth(ZoomBoxText(Fixed(zoom)));
-      std::optional<Fixed>& slot =
-          width < inside.Width() ? narrower : width == inside.Width() ? exact : wider;
-      if (!slot) slot = Fixed(zoom);
-    }
-  }
-  ASSERT_TRUE(narrower && exact && wider);
-  for (const Fixed zoom : {*narrower, *exact, *wider}) {
-    const std::string text = ZoomBoxText(zoom);
-    std::string drawn, expected;
-    {
-      TestCanvas canvas(300, 200);
-      area.settings.zoom = zoom;
-      DrawZoomBox(area);
-      drawn = PixelsAsText(canvas.portBits, inside);
-    }
-    {
-      TestCanvas canvas(300, 200);
-      TbxClipRect(inside);
-      useBoxFont();
-      const int width = TbxTextWidth(text);
-      const int left = width <= inside.Width() ? inside.left + (inside.Width() - width) / 2
-                                               : inside.left + 1;
-      TbxMoveTo(left, baseline);
-      TbxDrawText(text);
-      expected = PixelsAsText(canvas.portBits, inside);
-    }
-    EXPECT_EQ(drawn, expected) << text;
-  }
 }
 
 // The window's pending update is drawn before its pixels move, so that what scrolls into view

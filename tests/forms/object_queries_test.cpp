@@ -23,7 +23,10 @@ TEST(ObjectQueries, TheObjectsBeforeAndAfterOneOfAList) {
     FormObjectRecord* next;
   };
   const Case cases[] = {
-      {a, nullptr, b}, {b, a, c}, {c, b, nullptr}, {nullptr, c, nullptr},
+      {a, nullptr, b},
+      {b, a, c},
+      {c, b, nullptr},
+      {nullptr, c, nullptr},
       {outsider.get(), nullptr, nullptr},
   };
   int row = 0;

@@ -520,8 +520,7 @@ TEST(TextReferences, NameAnItemByNumbersOrVariables) {
   };
   for (const auto& [text, pair] : pairs) {
     const std::optional<NumberPair> parsed = ParseNumberPair(text);
-    EXPECT_EQ(parsed ? std::optional(std::pair(parsed->first, parsed->second)) : std::nullopt,
-              pair)
+    EXPECT_EQ(parsed ? std::optional(std::pair(parsed->first, parsed->second)) : std::nullopt, pair)
         << text;
   }
   EXPECT_EQ(ParseTrailingNumber("b3x12"), 12);

@@ -45,10 +45,10 @@ DisplayFormatRecord DistinctDisplayRecord() {
 TEST(DisplayRecords, AreStoredFieldByFieldInEitherLayoutAndOrder) {
   const DisplayFormatRecord record = DistinctDisplayRecord();
   for (const ByteOrder order : {ByteOrder::kBig, ByteOrder::kLittle}) {
-    const Bytes head = Join({Words(order, {0x0102}), Hex("01 a1"), Words(order, {0x0304}),
-                             Hex("a2 01"), Words(order, {0x0506}),
-                             Hex("01 00  40 00 a0 00 00 00 00 00 00 00"), Hex("04 00"),
-                             Words(order, {24, 12, 1999, 0, 0}), Hex("00 a3")});
+    const Bytes head =
+        Join({Words(order, {0x0102}), Hex("01 a1"), Words(order, {0x0304}), Hex("a2 01"),
+              Words(order, {0x0506}), Hex("01 00  40 00 a0 00 00 00 00 00 00 00"), Hex("04 00"),
+              Words(order, {24, 12, 1999, 0, 0}), Hex("00 a3")});
     const std::pair<DisplayRecordLayout, Bytes> layouts[] = {
         {DisplayRecordLayout::kChunk, Join({head, Hex("01 '7' 02 '&9'")})},
         {DisplayRecordLayout::kFlat, Join({head, Hex("01 '7'"), Bytes(30), Hex("02 '&9' 00")})},
@@ -85,8 +85,14 @@ TEST(DisplayRecords, ARecordOfDefaultsIsDropped) {
       {DisplayFormatRecord{}, true, true},
       {changed([](auto& r) { r.enterable = false; }), true, false},
       {changed([](auto& r) { r.enterable = false; }), false, true},
-      {changed([](auto& r) { r.spareBytes = {1, 0, 2}; }), false, false},
-      {changed([](auto& r) { r.spareBytes = {0, 1, 0}; }), false, true},
+      {changed([](auto& r) {
+         r.spareBytes = {1, 0, 2};
+       }),
+       false, false},
+      {changed([](auto& r) {
+         r.spareBytes = {0, 1, 0};
+       }),
+       false, true},
       {changed([](auto& r) { r.refusedListId = 3; }), false, true},
       {changed([](auto& r) { r.entryFilter = "&9"; }), false, true},
   };
@@ -102,9 +108,8 @@ TEST(DisplayRecords, ARecordOfDefaultsIsDropped) {
 // of a table perhaps without its pad. A count that the bytes cannot hold reads no table at all.
 TEST(FontTables, AreStoredAsCountedWordsAndPaddedNames) {
   const FontTable table = {{7, "abc"}, {0x0102, ""}};
-  EXPECT_EQ(SerializeFontTable(table),
-            Join({Words(kNativeOrder, {2, 7}), Hex("03 'abc'"), Words(kNativeOrder, {0x0102}),
-                  Hex("00 00")}));
+  EXPECT_EQ(SerializeFontTable(table), Join({Words(kNativeOrder, {2, 7}), Hex("03 'abc'"),
+                                             Words(kNativeOrder, {0x0102}), Hex("00 00")}));
 
   const auto read = [](ByteOrder order, const Bytes& stored) {
     ByteReader reader(stored, order);
@@ -117,8 +122,7 @@ TEST(FontTables, AreStoredAsCountedWordsAndPaddedNames) {
   for (const ByteOrder order : {ByteOrder::kBig, ByteOrder::kLittle}) {
     const auto w = [&](std::initializer_list<int> words) { return Words(order, words); };
     const std::pair<Bytes, Entries> cases[] = {
-        {Join({w({2, 7}), Hex("03 'abc'"), w({0x0102}), Hex("00 00")}),
-         {{7, "abc"}, {0x0102, ""}}},
+        {Join({w({2, 7}), Hex("03 'abc'"), w({0x0102}), Hex("00 00")}), {{7, "abc"}, {0x0102, ""}}},
         {Join({w({1, 7}), Hex("00")}), {{7, ""}}},
         {Join({w({2, 7}), Hex("00 00")}), {}},
         {Join({w({-1, 7}), Hex("00 00")}), {}},
@@ -137,11 +141,10 @@ StyleListEntry Style(const char* name, int16_t id, int16_t font) {
 // A count and a mark, then per style a 32-byte name, its id and three fonts of 68 bytes each; the
 // count says how many of the styles present are read.
 TEST(StyleLists, AreStoredAsACountAndFixedEntries) {
-  const Bytes oneStyle = Join({Hex("01 'S'"), Bytes(30), Words(kNativeOrder, {5}), Bytes(2 * 68),
-                               Hex("05 'Times'"), Bytes(58), Words(kNativeOrder, {0x0314}),
-                               Hex("0c 01")});
-  EXPECT_EQ(WriteStyleList({Style("S", 5, 0x0314)}),
-            Join({Words(kNativeOrder, {1, 1}), oneStyle}));
+  const Bytes oneStyle =
+      Join({Hex("01 'S'"), Bytes(30), Words(kNativeOrder, {5}), Bytes(2 * 68), Hex("05 'Times'"),
+            Bytes(58), Words(kNativeOrder, {0x0314}), Hex("0c 01")});
+  EXPECT_EQ(WriteStyleList({Style("S", 5, 0x0314)}), Join({Words(kNativeOrder, {1, 1}), oneStyle}));
 
   const Bytes twoPresent = Join({oneStyle, oneStyle});
   for (const int count : {0, 1, 2, 3}) {
