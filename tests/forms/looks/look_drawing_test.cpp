@@ -5,6 +5,7 @@
 #include "forms/format/object_kinds.h"
 #include "forms/looks/grey_ramp.h"
 #include "forms/looks/look.h"
+#include "forms/looks/look_blocks.h"
 #include "platform/graphics/graphics.h"
 #include "shell/appearance/appearance.h"
 #include "support/screenshot.h"
@@ -15,33 +16,10 @@ namespace {
 
 using enum LookKind;
 
-constexpr Pixel Ramp(int entry) { return RampGrey(entry).ToPixel(); }
-
-LookParamBlock Block(LookKind kind, const Rect& rect, std::string_view text = {},
-                     int16_t value = 0) {
-  return {.kind = kind,
-          .rect = rect,
-          .enabled = true,
-          .hasIndicatorValue = true,
-          .text = text,
-          .value = value,
-          .foreground = kLookTextColour,
-          .background = kLookBackColour};
-}
-
-struct Drawn {
-  LookParamBlock block;
-  bool leftToCaller = false;
-};
-
-Drawn DrawBlock(int look, LookParamBlock block) {
-  TbxPenNormal();
-  ApplyColors(block.foreground, block.background, LookProcForNumber(look));
-  const LookDrawn drawn = LookProcForNumber(look)->Draw(block);
-  return {block, drawn == LookDrawn::kLeftToCaller};
-}
-
-LookParamBlock Draw(int look, const LookParamBlock& block) { return DrawBlock(look, block).block; }
+using test::Block;
+using test::Draw;
+using test::DrawBlock;
+using test::Ramp;
 
 class LookTest : public testing::Test {
   const test::ToolResources resources_;
@@ -95,7 +73,8 @@ TEST_F(LookTest, FramesReportTheirInsideOrLeaveThemselvesToTheCaller) {
 // Where frames of looks 1 to 3 put their pixels. A plain object frame rings the object one pixel
 // out, and a dotted one takes every other pixel of that ring. A 3D rectangle frame in looks 1 and
 // 2 lies inside its rectangle, framed in the button text colour, with its shadow a pixel inside
-// the frame's corners, and gives back the inside of that frame. A double object frame in looks 1 and 2 rings the object 4 and 2 pixels out.
+// the frame's corners, and gives back the inside of that frame. A double object frame in looks 1
+// and 2 rings the object 4 and 2 pixels out.
 TEST_F(LookTest, FramesInLooksOneAndTwoLieWhereTheirVariationsPutThem) {
   const Rect rect{10, 10, 30, 50};
   const Pixel text = LookColours().buttonText.ToPixel();
@@ -233,9 +212,9 @@ TEST_F(LookTest, ARaisedObjectFrameInLookThreeTellsAnEntryFieldFromOtherObjects)
     Draw(3, block);
     const bool field = subKind == uint8_t(VariableObjectKind::kEnterable);
     const std::string what = "sub-kind " + std::to_string(subKind);
-    EXPECT_EQ(InkBounds(canvas.portBits, face),
-              field ? rect.Inset(-2) : Rect(rect.top - 3, rect.left - 3, rect.bottom + 2,
-                                            rect.right + 2))
+    EXPECT_EQ(
+        InkBounds(canvas.portBits, face),
+        field ? rect.Inset(-2) : Rect(rect.top - 3, rect.left - 3, rect.bottom + 2, rect.right + 2))
         << what;
     EXPECT_EQ(canvas.At(rect.right, rect.bottom) == LookColours().buttonText.ToPixel(), field)
         << what;
@@ -267,6 +246,53 @@ TEST_F(LookTest, ASunkenObjectFrameInLookThreeTellsAnEntryFieldFromOtherObjects)
     EXPECT_EQ(canvas.At(bounds.left, rect.top + 5), dark) << int(subKind);
     EXPECT_EQ(canvas.At(rect.left + 5, bounds.top), dark) << int(subKind);
     EXPECT_EQ(canvas.At(rect.left + 5, bounds.bottom - 1), light) << int(subKind);
+  }
+}
+
+// A raised or sunken object frame of looks 1 and 2 frames the object 1 pixel out and adds a shadow:
+// below and to the right when raised, above and to the left, one pixel further out, when sunken.
+TEST_F(LookTest, AShadowedObjectFrameInLooksOneAndTwoFallsOnTheSideOfItsVariation) {
+  const Rect rect{10, 10, 30, 50};
+  const std::pair<LookVariation, Rect> cases[] = {{LookVariation::kRaised, {9, 9, 32, 52}},
+                                                  {LookVariation::kSunken, {8, 8, 33, 51}}};
+  for (int look = 1; look <= 2; ++look) {
+    for (const auto& [variation, bounds] : cases) {
+      const TestCanvas canvas(70, 50);
+      LookParamBlock block = Block(kObjectFrame, rect);
+      block.variation = variation;
+      block.subKind = 4;
+      Draw(look, block);
+      EXPECT_EQ(InkBounds(canvas.portBits), bounds) << look << " " << int(variation);
+    }
+  }
+}
+
+// Look 4 outlines only fields and a few objects of their kind before it draws a 3D frame; round any
+// other object the frame starts 2 pixels out, with one pixel more on its lit or its shaded side.
+TEST_F(LookTest, ALookFourObjectFrameOutlinesOnlyTheObjectsThatHaveAnOutline) {
+  const Rect rect{10, 10, 30, 50};
+  struct Case {
+    uint8_t subKind;
+    LookVariation variation;
+    Rect frame;
+    bool outlined;
+  };
+  const Case cases[] = {
+      {uint8_t(VariableObjectKind::kCheckBox), LookVariation::kRaised, {7, 7, 32, 52}, false},
+      {uint8_t(VariableObjectKind::kCheckBox), LookVariation::kSunken, {8, 8, 33, 53}, false},
+      {uint8_t(VariableObjectKind::kEnterable), LookVariation::kRaised, rect.Inset(-2), true},
+      {uint8_t(VariableObjectKind::kEnterable), LookVariation::kSunken, rect.Inset(-2), true},
+  };
+  for (const Case& c : cases) {
+    const TestCanvas canvas(70, 50);
+    LookParamBlock block = Block(kObjectFrame, rect);
+    block.variation = c.variation;
+    block.subKind = c.subKind;
+    EXPECT_EQ(Draw(4, block).rect, c.frame) << int(c.subKind) << " " << int(c.variation);
+    const Rect ring = rect.Inset(-1);
+    EXPECT_EQ(CountPixels(canvas.portBits, ring, kBlackPixel),
+              c.outlined ? 2 * (ring.Width() + ring.Height()) - 4 : 0)
+        << int(c.subKind) << " " << int(c.variation);
   }
 }
 
