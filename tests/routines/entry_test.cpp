@@ -8,6 +8,7 @@
 #include "forms/format/display_record.h"
 #include "forms/format/form_record.h"
 #include "forms/lists/list_object.h"
+#include "forms/plugin_areas.h"
 #include "foundation/drawing/colours.h"
 #include "foundation/resources/indexed_strings.h"
 #include "language/tokens/method_table.h"
@@ -118,6 +119,39 @@ PROCESS_TEST(EntryRoutinesTest, AnAcceptedEntrySavesTheRecordAndACancelledOneNon
   Reopen();
   EXPECT_EQ(TableRecordCount(1), 1);
   EXPECT_EQ(ValueOf(1, 0, 3), FieldValue::Alpha("Bokes"));
+}
+
+// A chart module that takes part in entry and, at the first click in its area, asks for the form's
+// event; it lets every other click go by.
+struct AskingChartModule {
+  static inline int clicks = 0;
+  static void Entry(EventRecord& event, const Rect&, const Str255&, int32_t&) {
+    constexpr int kStart = 20;
+    constexpr uint32_t kTakesTheFocus = 'e', kAsksForTheFormEvent = 301;
+    if (event.what == kStart) event.message = kTakesTheFocus;
+    if (event.what == kMouseDown && ++clicks == 1) event.message = kAsksForTheFormEvent;
+  }
+};
+
+// The form's method runs with the area's event when the area asks for it, and only then.
+PROCESS_TEST(EntryRoutines, AnAreaThatAsksForTheFormsEventRunsTheFormMethodWithIt) {
+  constexpr int16_t kAreasForm = 20109;
+  OpenWithMethods({{"AreaForm", R"m(If (Code of the form event=19)
+asked:=asked+1
+End if)m"},
+                   {"Add", "asked:=0\nEnter a new record([Items])"}},
+                  ItemsTable());
+  InstallEntryForm(1, kAreasForm, kFormMethodId);
+  const ScopedValue module(gChartAreaEntry, &AskingChartModule::Entry);
+  AskingChartModule::clicks = 0;
+  script.WaitForWindow("Items")
+      .ClickAt(FormUser::At("cArea", {20, 20}))
+      .ClickAt(FormUser::At("cArea", {60, 20}))
+      .Click("bOK");
+  ASSERT_TRUE(Run("Add"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(AskingChartModule::clicks, 2);
+  EXPECT_EQ(Real("asked"), 1);
 }
 
 // While a key is typed into the name, the form's object is that field, and an assignment can go

@@ -326,6 +326,36 @@ TEST_F(TreeTest, AnItemWithoutALabelAsksItsOwnerForOne) {
   EXPECT_EQ(asked, 2);
 }
 
+// While a row is dragged it leaves as its owner's reference in the layer's byte order, or as its
+// label cut at the most that a drag carries; in another flavour, or with no row dragged, nothing
+// leaves. The row is found after the first one has gone.
+TEST_F(TreeTest, ADraggedRowLeavesAsItsReferenceOrItsLabel) {
+  auto* item = dynamic_cast<TreeListItem*>(view.GetDialogItem(1));
+  ASSERT_NE(item, nullptr);
+  const int fish = treeList->GetRelatedListItem(birds, ListRelation::kNextSibling);
+  const std::string label(TreeListItem::kMostDraggedText + 1, 'f');
+  treeList->SetListItemInfo(fish, {.text = label, .reference = 0x01020304});
+  ListControlDeleteItem(treeList, birds);
+  Rect shown;
+  ASSERT_TRUE(Tree().LabelRect(fish, shown));
+  const Point start = window->ToGlobal(shown.TopLeft() + Point{4, 4});
+  Bytes reference;
+  Bytes text;
+  bool other = true;
+  user.DragAndHold(start, start + Point{0, 40}).Do([&] {
+    EXPECT_TRUE(item->GetDragData(kListItemFlavour, reference));
+    EXPECT_TRUE(item->GetDragData(kTextFlavour, text));
+    other = item->GetDragData("PICT"_cc, text);
+  });
+  user.Release().Key(kEscapeKey);
+  view.Handler().RunViewModalLoop();
+  EXPECT_EQ(reference, (Bytes{0x04, 0x03, 0x02, 0x01}));
+  EXPECT_EQ(std::string(text.begin(), text.end()), label.substr(0, TreeListItem::kMostDraggedText));
+  EXPECT_FALSE(other);
+  Bytes after;
+  EXPECT_FALSE(item->GetDragData(kTextFlavour, after)) << "the drag is over";
+}
+
 // Between the begin and end of an update the tree neither draws nor asks to be drawn.
 TEST_F(TreeTest, WhileUpdatingTheTreeAsksForNoDrawing) {
   const auto validated = [&] {
