@@ -252,8 +252,8 @@ PROCESS_TEST(IndexBuilding, ABuildBesideAStructureThatCannotBeWrittenEndsWell) {
   const std::filesystem::path structure = folder / "Db1.ZQB";
   std::filesystem::permissions(structure, std::filesystem::perms::owner_read);
   const ScopeExit writable([&] {
-    std::filesystem::permissions(structure, std::filesystem::perms::owner_read |
-                                                std::filesystem::perms::owner_write);
+    std::filesystem::permissions(
+        structure, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   });
   Reopen();
   const Bytes before = ReadWholeFile(structure);
