@@ -209,8 +209,8 @@ PROCESS_TEST(DocumentRoutines, ReachOnlyTheDocumentsThatAMethodOpened) {
 
   // A number that equals the reference is no reference.
   const std::string number = std::to_string(int64_t(Variable("doc").AsReal()));
-  RunText("byNumber:=Position in a document(" + number + ")\nSet the size of a document(" +
-          number + ";0)");
+  RunText("byNumber:=Position in a document(" + number + ")\nSet the size of a document(" + number +
+          ";0)");
   EXPECT_EQ(Real("byNumber"), -1);
   EXPECT_EQ(test::ReadWholeFile(folder / "ten.bin"), test::Hex("00010203"));
 

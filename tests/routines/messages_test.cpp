@@ -156,6 +156,28 @@ PROCESS_TEST(MessageRoutines, TheMessageWindowScrollsUpByALine) {
   EXPECT_EQ(MessageCursorOf(window).line, lineHeight);
 }
 
+// A window exactly two lines high holds two lines; a pixel less, and the second scrolls the first
+// away.
+PROCESS_TEST(MessageRoutines, ALineThatExactlyFitsDoesNotScroll) {
+  const int lineHeight = MeasureFont(kMessageFont).LineHeight();
+  std::vector<Method> methods;
+  for (const int height : {2 * lineHeight, 2 * lineHeight - 1}) {
+    methods.push_back({"Write" + std::to_string(height),
+                       "Open a window for the process(40;60;240;" + std::to_string(60 + height) +
+                           ")\nWrite in the message window(\"one\"+Character with a code(13)+"
+                           "\"two\")"});
+  }
+  OpenWithMethods(methods);
+  for (const auto& [height, line] :
+       {std::pair{2 * lineHeight, lineHeight}, {2 * lineHeight - 1, 0}}) {
+    ASSERT_TRUE(Run("Write" + std::to_string(height)));
+    Window* window = ProcessMessageWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->portRect.Height(), height);
+    EXPECT_EQ(MessageCursorOf(window).line, line) << height;
+  }
+}
+
 PROCESS_TEST(MessageRoutines, WithoutAWindowTheMessageIsFramed) {
   OpenWithMethods({{"Box", "Write in the message window(\"Counting the records\")"}});
   Window* window = TbxNewWindow({.bounds = Rect::FromSize({100, 100}, 400, 240)});

@@ -19,6 +19,7 @@
 #include "storage/open/data_file_notes.h"
 #include "storage/open/open_data_file.h"
 #include "storage/open/open_database.h"
+#include "storage/open/segment_plan.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_upkeep.h"
 #include "storage/storage_texts.h"
@@ -685,6 +686,40 @@ PROCESS_TEST(Opening, ANewDataFileReplacesAnotherOnlyOnceItIsComplete) {
   (*made)->file.reset();
   EXPECT_TRUE(fs::exists(folder / "New.ZQS") && fs::exists(folder / "New2.ZQS"));
   EXPECT_EQ((*OpenBareDataFile(target))->segments.Count(), 3);
+}
+
+// Planned segments whose room comes to exactly the original's bytes hold it; a kilobyte less, and
+// the file would have to spill into the next segment's name, which the user has given to one of
+// them already: that is told, and the user is asked again.
+PROCESS_TEST(Opening, PlannedSegmentsHoldTheOriginalWhenTheirRoomIsExactlyItsBytes) {
+  OpenSample(24);
+  const int32_t size = DataFileInUse().file->segments[1].size;
+  ASSERT_EQ(size % 1024, 0) << "a sample whose items come to whole kilobytes";
+  // Each segment gives its limit less 17 KB of overhead; the original holds its size less that.
+  constexpr int32_t kFirstKilobytes = 17 + 100;
+  questions.acceptsDefaultName = false;  // asked again, the user gives up
+  const int32_t exact = (size >> 10) + 17 - kFirstKilobytes;
+  for (const auto& [secondKilobytes, holds] : {std::pair{exact, true}, {exact - 1, false}}) {
+    user.alerts.clear();
+    questions.WillPressExtraButton();
+    questions.editSegments = [&](SegmentPlan& plan) {
+      EXPECT_TRUE(plan.Add({"New.ZQD"}));
+      EXPECT_TRUE(plan.Add({DefaultSegmentName("New.ZQD", 3)}));
+      plan.SetMaximum(1, kFirstKilobytes);
+      plan.SetMaximum(2, secondKilobytes);
+      return true;
+    };
+    const auto made = CreateNewDataFile("New.ZQD", *DataFileInUse().file);
+    EXPECT_EQ(made.Ok(), holds) << secondKilobytes;
+    if (holds) {
+      EXPECT_TRUE(user.alerts.empty());
+    } else {
+      EXPECT_EQ(made.GetError(), kErrOpenCancelled);
+      ASSERT_EQ(user.alerts.size(), 1u);
+      EXPECT_THAT(user.alerts[0], HasSubstr("New2.ZQS"));
+    }
+  }
+  questions.editSegments = nullptr;
 }
 
 PROCESS_TEST(Opening, ASegmentCanBeAddedToAFullDataFile) {

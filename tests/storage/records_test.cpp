@@ -2,6 +2,7 @@
 
 #include "foundation/resources/indexed_strings.h"
 #include "language/values/field_values.h"
+#include "platform/files/disk_space.h"
 #include "platform/files/paths.h"
 #include "platform/system/clock.h"
 #include "selection/records/selection.h"
@@ -644,6 +645,45 @@ PROCESS_TEST(Records, ALargeTransactionGoesToItsFileWhichEndsWithIt) {
     EXPECT_EQ(ValueOf(1, 2, 2).bytes.size(), validates ? 800u : 0u);
   }
   EXPECT_THAT(user.ErrorCodes(), ElementsAre());
+}
+
+// Ending a transaction may bring the disk down to 256 free bytes, where another save keeps 50,000:
+// a record that the ending must grow the file for goes in with 256 bytes to spare, and with 255
+// it does not, and the file keeps the record as it was.
+PROCESS_TEST(Records, EndingATransactionMayLeaveTheDiskWith256BytesFree) {
+  // Where the record that the transaction changes ends up, with room enough, and how long the
+  // file was before.
+  const auto end = [this](std::optional<int64_t> free) {
+    OpenSample({Notes(3)});
+    StartTransaction();
+    EXPECT_EQ(ChangeRecord(1, 1, 2, Letters(20000)), kNoErr);
+    const int64_t length = std::filesystem::file_size(DataPath());
+    Error error;
+    {
+      const ScopedValue disk(gFreeBytesHook, [free](std::string_view) { return free; });
+      error = ValidateTransaction();
+    }
+    Reopen();
+    const Segment& segment = DataFileInUse().file->segments[1];
+    const AddressEntry entry = *DataFileInUse().file->RecordAddress(1, 1);
+    const int64_t reached =
+        OffsetOf(entry.address) + RoundUpTo(entry.length, segment.blockSize) + kSegmentTailSize;
+    const bool changed = ValueOf(1, 1, 2).bytes.size() == 20000;
+    Close();
+    for (const auto& file : std::filesystem::directory_iterator(folder.Path()))
+      std::filesystem::remove_all(file.path());
+    return std::tuple{error, reached - length, changed};
+  };
+  const auto [roomyError, growth, roomyChanged] = end(std::nullopt);
+  ASSERT_EQ(roomyError, kNoErr);
+  ASSERT_TRUE(roomyChanged);
+  ASSERT_GT(growth, 0) << "the file grows for the record";
+  for (const auto& [spare, holds] : {std::pair{256, true}, {255, false}}) {
+    const auto [error, reached, changed] = end(growth + spare);
+    EXPECT_EQ(error, holds ? kNoErr : kErrNoRoomForRecord) << spare;
+    EXPECT_EQ(changed, holds) << spare;
+  }
+  user.errors.clear();
 }
 
 // Each transaction numbers its new records from the first transaction number again, whether the

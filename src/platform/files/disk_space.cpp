@@ -11,6 +11,9 @@ namespace zq {
 Result<int64_t> TbxGetFreeBytes(VolumeRef volume) {
   const std::filesystem::path folder = TbxVolumeFolder(volume);
   if (folder.empty()) return kErrNoSuchVolume;
+  if (gFreeBytesHook) {
+    if (const std::optional<int64_t> bytes = gFreeBytesHook(folder.native())) return *bytes;
+  }
   struct statvfs disk;
   if (statvfs(folder.c_str(), &disk) != 0) return ErrorFromErrno(errno);
   // Some network and user-space file systems keep no count.

@@ -9,6 +9,7 @@
 #include "storage/cache/flush.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_locks.h"
+#include "support/hex.h"
 #include "support/scoped_fault.h"
 
 namespace zq::test {
@@ -240,6 +241,31 @@ PROCESS_TEST(IndexBuilding, AFailedWriteIsReportedAndTheIndexComesBackAtTheNextO
     EXPECT_EQ(error, kErrIo) << failing;
     EXPECT_FALSE(TakeErrors().empty()) << failing;
   }
+  ExpectIndexesMatchRecords();
+}
+
+// A structure that cannot be written does without the index links that a build keeps in it: they
+// are worked out again at each opening. The build ends well, and nothing is told.
+PROCESS_TEST(IndexBuilding, ABuildBesideAStructureThatCannotBeWrittenEndsWell) {
+  Open();
+  AddRandomRecords(70);
+  const std::filesystem::path structure = folder / "Db1.ZQB";
+  std::filesystem::permissions(structure, std::filesystem::perms::owner_read);
+  const ScopeExit writable([&] {
+    std::filesystem::permissions(
+        structure, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  });
+  Reopen();
+  const Bytes before = ReadWholeFile(structure);
+  // The name's index takes the place of the id's, which goes: both fields' links change.
+  QueueIndexDeletion(IndexOf(kId));
+  QueueRebuild(kName);
+  EXPECT_EQ(WaitForIndexRequests(), kNoErr);
+  EXPECT_TRUE(TakeErrors().empty());
+  EXPECT_EQ(IndexOf(kName), 1);
+  EXPECT_TRUE(HasUsableIndex(Field(kName)));
+  Reopen();
+  EXPECT_TRUE(ReadWholeFile(structure) == before);
   ExpectIndexesMatchRecords();
 }
 
