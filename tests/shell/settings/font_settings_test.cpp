@@ -18,8 +18,8 @@ namespace {
 // font, second size.
 using FontWords = std::array<int16_t, 5>;
 
-// What the start-up's settings take from the words, the sizes made screen units (4/3) and a second font of 4
-// made 1 on the way.
+// What the start-up's settings take from the words, the sizes made screen units (4/3) and a second
+// font of 4 made 1 on the way.
 FontWords Loaded(const FontWords& words) {
   test::TempFolder folder;
   const ScopedDefaultVolume volume(*TbxOpenVolume(folder.Path()));
