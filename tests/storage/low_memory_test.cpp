@@ -100,9 +100,14 @@ TEST(PrivateZone, ShrinksUntilItFitsAndWithoutTheLeastThereIsNone) {
   }
   EXPECT_EQ(GetZoneSize(), kAsked - 2 * kStep);
   {
+    // Far more failures than there are steps: a search that went on past the least size would
+    // come to the end of them and take a zone.
     const test::ScopedFault never(
-        {.calls = {SystemCall::kAllocate}, .error = kErrMemoryFull, .times = test::kForever});
+        {.calls = {SystemCall::kAllocate}, .error = kErrMemoryFull, .times = 1000});
     EXPECT_EQ(ReserveMemoryZone(kAsked), kErrMemoryFull);
+    constexpr int kLeast = 0x10000;
+    EXPECT_EQ(never.CallsSeen(), (kAsked - kLeast) / kStep + 1)
+        << "each size once, down to the least";
   }
   EXPECT_EQ(GetZoneSize(), 0);
   EXPECT_FALSE(NewZoneHandle(16));

@@ -72,6 +72,37 @@ PROCESS_TEST(NetworkComponentsTest, OnlyAComponentThatOpensIsKeptUnderItsOwnName
   EXPECT_EQ(NetworkSelectorCall(1, 30), 0) << "an unloaded component is not called";
 }
 
+// A process asked to stop polls the component once and goes, leaving the work unfinished; without
+// a process to give the turn to, the wait polls it until it is done. With no server, 'altp'
+// calls nobody.
+PROCESS_TEST(NetworkComponentsTest, AWaitWithNobodyToPollPollsItselfAndAStopEndsIt) {
+  ASSERT_TRUE(LoadNetworkComponents());
+  // Another process, which should get no turn; were it given many, it would end the wait.
+  int turns = 0;
+  ASSERT_TRUE(CreateProcess(
+                  [&turns] {
+                    gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
+                    for (;; YieldProcess()) {
+                      if (++turns % 100 == 0) PollNetworkComponents();
+                    }
+                  },
+                  {.name = "Watchdog", .waitForStart = false})
+                  .Ok());
+  YieldProcess();
+  turns = 0;
+  {
+    const ScopedMember abort(gCurrentProcess->marks, ProcessMark::kAbortRequested);
+    EXPECT_GT(NetworkWaitingCall(1, 8, 21), 0);
+  }
+  ASSERT_EQ(turns, 0);
+  int16_t onMainStack = -1;
+  RunOnMainProcess([&] { onMainStack = NetworkWaitingCall(1, 8, 21); });
+  EXPECT_EQ(onMainStack, 0);
+  EXPECT_EQ(turns, 0);
+  UnloadNetworkComponents();
+  EXPECT_EQ(NetworkModeCall(0, 12, 0x616C7470, 0), -1);
+}
+
 // A double click on the list makes the choice; one elsewhere is dropped; other events go on.
 TEST(NetworkComponentListTest, TheFilterTakesADoubleClickOnTheListAlone) {
   NetworkComponentChoice choice;

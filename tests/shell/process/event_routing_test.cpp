@@ -145,6 +145,27 @@ PROCESS_TEST(EventRoutingTest, CaptureProcessGetsTheInputUntilTheChordEndsIt) {
   EXPECT_THAT(ownInput, ElementsAre('b'));
 }
 
+// The windows that the capture process makes are of the capture class; those of another process,
+// or made on the scheduler's own stack while no process captures, are of the class of their kind.
+PROCESS_TEST(EventRoutingTest, TheCaptureProcessMakesWindowsOfTheCaptureClass) {
+  const auto classOfNew = [](int definition) {
+    Window* window = NewProgramWindow({.bounds = kLeft, .definition = definition});
+    const WindowClass made = WindowClassOf(window);
+    CloseProcessWindow(window);
+    return made;
+  };
+  SetEventCaptureProcess(kUserProcess);
+  EXPECT_EQ(classOfNew(kDocumentWindow), WindowClass::kCapture);
+  EXPECT_EQ(classOfNew(kMovableDialogWindow), WindowClass::kCapture);
+  SetEventCaptureProcess(StartNeighbour());
+  EXPECT_EQ(classOfNew(kDocumentWindow), WindowClass::kDocument);
+  EXPECT_EQ(classOfNew(kMovableDialogWindow), WindowClass::kModal);
+  SetEventCaptureProcess(kNoProcess);
+  WindowClass onSchedulersStack{};
+  RunOnMainProcess([&] { onSchedulersStack = classOfNew(kDocumentWindow); });
+  EXPECT_EQ(onSchedulersStack, WindowClass::kDocument);
+}
+
 PROCESS_TEST(EventRoutingTest, TwoInvalidationsWhileBusyGiveOneUpdateOfBoth) {
   Window* window = NewProgramWindow({.bounds = kLeft});
   Listen(ownInput);
