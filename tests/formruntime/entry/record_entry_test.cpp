@@ -20,6 +20,8 @@
 #include "selection/records/selection.h"
 #include "shell/offscreen.h"
 #include "shell/plugins/plugin_packages.h"
+#include "shell/plugins/plugin_runtime.h"
+#include "shell/process/field_changes.h"
 #include "shell/process/process_context.h"
 #include "shell/process/run_state.h"
 #include "shell/reporting/errors.h"
@@ -953,6 +955,26 @@ TEST(EntryWindowTest, WindowsAreStaggeredByProcessAndKeptOnTheScreen) {
   // Near the edge it moves only as far as there is room.
   EXPECT_EQ(EntryWindowBounds(kRecord, {1000, 200}, 5, screen), (Rect{85, 14, 285, 1014}));
   EXPECT_EQ(EntryWindowBounds(kModalRecord, {5000, 5000}, 3, screen), (Rect{40, 10, 690, 1014}));
+}
+
+// While an entry runs, the process's one external window has its turns between the entry's
+// events: the update that its area waits for, once what the area depends on has changed, comes
+// without anything else happening to the window.
+PROCESS_TEST(RecordEntryTest, AnExternalWindowHasItsTurnsDuringAnEntry) {
+  ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
+  ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
+  // The test package's window routine takes the window with the data 55.
+  constexpr int32_t kWindowData = 55;
+  Window* window = OpenExternalWindow(Rect::FromSize({600, 420}, 200, 120), "Plain",
+                                      kDocumentWindow, FindPluginCommandByName("Window"));
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(gExternalWindowCount, 1);
+  RegisterPluginArea(kWindowData);
+  ++gDependencyGeneration;
+  script.WaitUntil([] { return FindPluginArea(kWindowData) == 0; }, "the area's update")
+      .Click("bCancel");
+  EXPECT_FALSE(Enter());
+  EXPECT_TRUE(CloseExternalWindow(window, false));
 }
 
 // The areas of an entry form hear of it: the package's area is taken at the start and given up
