@@ -608,8 +608,8 @@ PROCESS_TEST(RecordEntryTest, AListedSelectionDrawsARowForEachRecord) {
 }
 
 // A listed selection longer than its window scrolls by whole rows under the header, which stays:
-// by the arrow keys, the page keys, Home and End, the scroll bar's arrows and the wheel. The bar
-// follows, and the footer shows under the last row once the list is at its end.
+// by the arrow keys, the page keys, Home and End, the scroll bar's arrows, its track and the wheel.
+// The bar follows, and the footer shows under the last row once the list is at its end.
 PROCESS_TEST(RecordEntryTest, AListedSelectionLongerThanItsWindowScrollsUnderItsHeader) {
   InstallForm(kPeople, 20111);
   AddPeopleUpTo(kLongList);
@@ -659,6 +659,12 @@ PROCESS_TEST(RecordEntryTest, AListedSelectionLongerThanItsWindowScrollsUnderIts
     return std::optional(shown->window->ToGlobal(downArrow ? bar.BottomRight() - Point{8, 8}
                                                            : bar.TopLeft() + Point{8, 8}));
   };
+  // Just inside either end of the track, past the arrow.
+  const auto trackPoint = [&](bool nearBottom) {
+    const Rect bar = shown->verticalScrollBar->rect;
+    return std::optional(shown->window->ToGlobal(nearBottom ? bar.BottomRight() - Point{8, 24}
+                                                            : bar.TopLeft() + Point{8, 24}));
+  };
   constexpr Point kInTheList{100, 200};
   script.Do([&] {
     shown = GetWindowEntryState(TbxFrontWindow());
@@ -684,6 +690,10 @@ PROCESS_TEST(RecordEntryTest, AListedSelectionLongerThanItsWindowScrollsUnderIts
       {"the bar's down arrow", [&] { script.ClickAt([&] { return barPoint(true); }); }, 4},
       {"the bar's up arrow", [&] { script.ClickAt([&] { return barPoint(false); }); }, 3},
       {"a notch of the wheel, three rows", [&] { script.Wheel(kInTheList, 1); }, 6},
+      {"the bar's track under its thumb, a page down to the end",
+       [&] { script.ClickAt([&] { return trackPoint(true); }); }, kLastFirstRow},
+      {"the bar's track above its thumb, a page up",
+       [&] { script.ClickAt([&] { return trackPoint(false); }); }, kLastFirstRow - kVisibleRows},
   };
   for (const auto& step : steps) {
     step.act();
