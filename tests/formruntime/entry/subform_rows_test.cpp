@@ -9,6 +9,7 @@
 #include "foundation/settings/cust_settings.h"
 #include "platform/graphics/draw_procs.h"
 #include "platform/graphics/port_guards.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/windows.h"
 #include "shell/offscreen.h"
 #include "shell/process/process.h"
@@ -499,6 +500,29 @@ PROCESS_TEST(OnePhoneRowTest, ANewPhoneIsTheOneRowShown) {
   ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
   EXPECT_THAT(Phones(), ElementsAre("111", "222", "333", "444"));
   ExpectCleanDataFile();
+}
+
+class PhoneAndAHalfTest : public SubformRowsTest {
+ public:
+  PhoneAndAHalfTest() { peopleForm_ = 20116; }
+};
+
+// A page of the phones is the one whole row that shows: the bar's track pages by one row, and no
+// further than the last phone.
+PROCESS_TEST(PhoneAndAHalfTest, ThePhonesBarPagesByTheOneWholeRowShown) {
+  std::vector<int> firstRows;
+  const auto phones = [] { return &GetWindowEntryState(TbxFrontWindow())->subformAreas.at(0); };
+  // In the track, just above the down arrow: under the thumb wherever the rows are.
+  const auto track = [&] {
+    const Rect bar = phones()->scrollBar->rect;
+    return std::optional(TbxFrontWindow()->ToGlobal(bar.BottomRight() - Point{8, 18}));
+  };
+  for (int click = 0; click < 3; ++click) {
+    script.ClickAt(track).Do([&] { firstRows.push_back(phones()->firstRow); });
+  }
+  script.Click("bOK");
+  EXPECT_TRUE(Enter(kPeople));
+  EXPECT_THAT(firstRows, ElementsAre(1, 2, 2));
 }
 
 class ShownPetsTest : public SubformRowsTest {
