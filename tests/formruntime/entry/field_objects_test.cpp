@@ -350,6 +350,21 @@ PROCESS_TEST(FieldObjectsTest, ATextScrollsByItsBarAndTheBarFollowsTheTyping) {
   EXPECT_EQ(bar->value, 12 - notes.rect.Height() / line);
 }
 
+// A text whose lines are taller than its field shows less than one of them; its bar still pages
+// by a line.
+PROCESS_TEST(FieldObjectsTest, ATextShorterThanItsLinesPagesByOneLine) {
+  InstallForm(kOrders, 20117);
+  Start(0);
+  RunScript();
+  const DataObjectRecord& notes = Object("notes");
+  ASSERT_GT(MeasureFont(notes.style).LineHeight(), notes.rect.Height());
+  const Control* bar = notes.scrollBar;
+  ASSERT_EQ(bar->value, 0);
+  script.Click(FromEnd(bar, {8, 20}));  // in the track, above the down arrow
+  RunScript();
+  EXPECT_EQ(bar->value, 1);
+}
+
 PROCESS_TEST(FieldObjectsTest, ARelatedValueIsCompletedOrRefusedWhenNoRecordIsCreated) {
   FieldDescriptor& customer = (*TableFields(kOrders))[kCustomer];
   customer.relatedTable = kCustomers;

@@ -21,6 +21,8 @@
 #include "shell/offscreen.h"
 #include "forms/plugin_areas.h"
 #include "shell/plugins/plugin_packages.h"
+#include "shell/plugins/plugin_runtime.h"
+#include "shell/process/field_changes.h"
 #include "shell/process/process_context.h"
 #include "shell/process/run_state.h"
 #include "shell/reporting/errors.h"
@@ -607,8 +609,8 @@ PROCESS_TEST(RecordEntryTest, AListedSelectionDrawsARowForEachRecord) {
 }
 
 // A listed selection longer than its window scrolls by whole rows under the header, which stays:
-// by the arrow keys, the page keys, Home and End, the scroll bar's arrows and the wheel. The bar
-// follows, and the footer shows under the last row once the list is at its end.
+// by the arrow keys, the page keys, Home and End, the scroll bar's arrows, its track and the wheel.
+// The bar follows, and the footer shows under the last row once the list is at its end.
 PROCESS_TEST(RecordEntryTest, AListedSelectionLongerThanItsWindowScrollsUnderItsHeader) {
   InstallForm(kPeople, 20111);
   AddPeopleUpTo(kLongList);
@@ -658,6 +660,12 @@ PROCESS_TEST(RecordEntryTest, AListedSelectionLongerThanItsWindowScrollsUnderIts
     return std::optional(shown->window->ToGlobal(downArrow ? bar.BottomRight() - Point{8, 8}
                                                            : bar.TopLeft() + Point{8, 8}));
   };
+  // Just inside either end of the track, past the arrow.
+  const auto trackPoint = [&](bool nearBottom) {
+    const Rect bar = shown->verticalScrollBar->rect;
+    return std::optional(shown->window->ToGlobal(nearBottom ? bar.BottomRight() - Point{8, 24}
+                                                            : bar.TopLeft() + Point{8, 24}));
+  };
   constexpr Point kInTheList{100, 200};
   script.Do([&] {
     shown = GetWindowEntryState(TbxFrontWindow());
@@ -683,6 +691,10 @@ PROCESS_TEST(RecordEntryTest, AListedSelectionLongerThanItsWindowScrollsUnderIts
       {"the bar's down arrow", [&] { script.ClickAt([&] { return barPoint(true); }); }, 4},
       {"the bar's up arrow", [&] { script.ClickAt([&] { return barPoint(false); }); }, 3},
       {"a notch of the wheel, three rows", [&] { script.Wheel(kInTheList, 1); }, 6},
+      {"the bar's track under its thumb, a page down to the end",
+       [&] { script.ClickAt([&] { return trackPoint(true); }); }, kLastFirstRow},
+      {"the bar's track above its thumb, a page up",
+       [&] { script.ClickAt([&] { return trackPoint(false); }); }, kLastFirstRow - kVisibleRows},
   };
   for (const auto& step : steps) {
     step.act();
@@ -954,6 +966,26 @@ TEST(EntryWindowTest, WindowsAreStaggeredByProcessAndKeptOnTheScreen) {
   // Near the edge it moves only as far as there is room.
   EXPECT_EQ(EntryWindowBounds(kRecord, {1000, 200}, 5, screen), (Rect{85, 14, 285, 1014}));
   EXPECT_EQ(EntryWindowBounds(kModalRecord, {5000, 5000}, 3, screen), (Rect{40, 10, 690, 1014}));
+}
+
+// While an entry runs, the process's one external window has its turns between the entry's
+// events: the update that its area waits for, once what the area depends on has changed, comes
+// without anything else happening to the window.
+PROCESS_TEST(RecordEntryTest, AnExternalWindowHasItsTurnsDuringAnEntry) {
+  ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
+  ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
+  // The test package's window routine takes the window with the data 55.
+  constexpr int32_t kWindowData = 55;
+  Window* window = OpenExternalWindow(Rect::FromSize({600, 420}, 200, 120), "Plain",
+                                      kDocumentWindow, FindPluginCommandByName("Window"));
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(gExternalWindowCount, 1);
+  RegisterPluginArea(kWindowData);
+  ++gDependencyGeneration;
+  script.WaitUntil([] { return FindPluginArea(kWindowData) == 0; }, "the area's update")
+      .Click("bCancel");
+  EXPECT_FALSE(Enter());
+  EXPECT_TRUE(CloseExternalWindow(window, false));
 }
 
 // The areas of an entry form hear of it: the package's area is taken at the start and given up

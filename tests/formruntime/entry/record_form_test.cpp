@@ -6,6 +6,7 @@
 #include "formruntime/entry/entry_process.h"
 #include "formruntime/entry/table_form_fixture.h"
 #include "forms/object_queries.h"
+#include "platform/ui/text_edit.h"
 #include "platform/ui/windows.h"
 #include "selection/records/selection.h"
 #include "storage/records/record_helpers.h"
@@ -168,6 +169,22 @@ PROCESS_TEST(ResizableFormTest, AFormWithAHeightAndNoWidthLeavesItsObjectsWhereT
   const Started started = Start(20126);
   EXPECT_EQ(started.size, (Point{0, 59 + 91})) << "the name field's bottom and the margin below it";
   EXPECT_EQ(started.moved, Point{});
+}
+
+// As the window grows, the button follows its corner while the text being typed stays in its own
+// field, which does not move.
+PROCESS_TEST(ResizableFormTest, TheTextBeingTypedStaysInItsFieldAsTheOthersMove) {
+  Start(20115);
+  const Rect number = FindObjectByName(*entry.formRecord, "number")->rect;
+  const Rect button = FindObjectByName(*entry.formRecord, "bCancel")->rect;
+  const auto corner = [&] { return entry.window->ContentRect().BottomRight() + Point{1, 1}; };
+  script.Click("number").Type("5").DragAt(corner, {40, 10});
+  RunScript();
+  EXPECT_EQ(FindObjectByName(*entry.formRecord, "bCancel")->rect, button.Moved(40, 10));
+  ASSERT_EQ(entry.currentObject, FindObjectByName(*entry.formRecord, "number"));
+  ASSERT_TRUE(entry.activeTextEdit);
+  EXPECT_EQ(entry.activeTextEdit->viewRect, entry.ToWindow(number));
+  EXPECT_EQ(entry.activeTextEdit->text, "15");  // typed after the number of the first person
 }
 
 PROCESS_TEST(RecordFormTest, ARefusedStartTakesNothing) {

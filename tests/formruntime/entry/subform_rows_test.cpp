@@ -7,6 +7,11 @@
 #include "formruntime/entry/records/subrecord_path.h"
 #include "formruntime/entry/table_form_fixture.h"
 #include "foundation/settings/cust_settings.h"
+#include "platform/graphics/draw_procs.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/windows.h"
+#include "shell/offscreen.h"
 #include "shell/process/process.h"
 #include "shell/reporting/errors.h"
 #include "storage/access/data_access.h"
@@ -112,6 +117,57 @@ PROCESS_TEST(SubformRowsTest, ANewPhoneComesLastAndShowsAtTheBottom) {
   ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
   EXPECT_THAT(Phones(), ElementsAre("111", "222", "333", "444"));
   ExpectCleanDataFile();
+}
+
+// The texts that a window draws.
+struct DrawnTexts : DrawProcs {
+  void TextProc(std::string_view text, const TextScale& scale) override {
+    drawn.emplace_back(text);
+    DrawProcs::TextProc(text, scale);
+  }
+  std::vector<std::string> drawn;
+};
+
+// The pets of a person whose table another entry of the process holds show as an empty frame,
+// without even their header, while the phones show as ever; once the table is free again the pets
+// show too.
+PROCESS_TEST(SubformRowsTest, PetsThatAnotherEntryHoldsShowNothing) {
+  // The scripted user's steps run in a process of their own.
+  ProcessRecord& entering = *gCurrentProcess;
+  DrawnTexts spy;
+  std::vector<std::vector<std::string>> seen;
+  Window* window = nullptr;
+  int16_t offscreen = 0;
+  const auto look = [&](bool held) {
+    script
+        .Do([&, held] {
+          entering.State<EntryProcessState>().tablesInEntry[kPets] = held;
+          spy.drawn.clear();
+          const ScopedPort port(window);
+          TbxInvalRect(window->portRect);
+        })
+        .WaitUntil([&] { return !spy.drawn.empty(); }, "the form drawn")
+        .Do([&] { seen.push_back(spy.drawn); });
+  };
+  script.Do([&] {
+    window = TbxFrontWindow();
+    offscreen = SetOffscreenMode(kOffscreenNever);
+    window->procs = &spy;
+  });
+  look(true);
+  look(false);
+  script
+      .Do([&] {
+        window->procs = nullptr;
+        SetOffscreenMode(offscreen);
+      })
+      .Click("bOK");
+  EXPECT_TRUE(Enter(kPeople));
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_THAT(seen[0], testing::Contains("111"));
+  EXPECT_THAT(seen[0], testing::Not(testing::Contains("Pet")));
+  EXPECT_THAT(seen[1], testing::Contains("111"));
+  EXPECT_THAT(seen[1], testing::Contains("Pet"));
 }
 
 PROCESS_TEST(SubformRowsTest, ARemovedPhoneIsGoneOnceTheRecordIsSaved) {
@@ -444,6 +500,29 @@ PROCESS_TEST(OnePhoneRowTest, ANewPhoneIsTheOneRowShown) {
   ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
   EXPECT_THAT(Phones(), ElementsAre("111", "222", "333", "444"));
   ExpectCleanDataFile();
+}
+
+class PhoneAndAHalfTest : public SubformRowsTest {
+ public:
+  PhoneAndAHalfTest() { peopleForm_ = 20116; }
+};
+
+// A page of the phones is the one whole row that shows: the bar's track pages by one row, and no
+// further than the last phone.
+PROCESS_TEST(PhoneAndAHalfTest, ThePhonesBarPagesByTheOneWholeRowShown) {
+  std::vector<int> firstRows;
+  const auto phones = [] { return &GetWindowEntryState(TbxFrontWindow())->subformAreas.at(0); };
+  // In the track, just above the down arrow: under the thumb wherever the rows are.
+  const auto track = [&] {
+    const Rect bar = phones()->scrollBar->rect;
+    return std::optional(TbxFrontWindow()->ToGlobal(bar.BottomRight() - Point{8, 18}));
+  };
+  for (int click = 0; click < 3; ++click) {
+    script.ClickAt(track).Do([&] { firstRows.push_back(phones()->firstRow); });
+  }
+  script.Click("bOK");
+  EXPECT_TRUE(Enter(kPeople));
+  EXPECT_THAT(firstRows, ElementsAre(1, 2, 2));
 }
 
 class ShownPetsTest : public SubformRowsTest {

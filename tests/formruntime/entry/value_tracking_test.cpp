@@ -61,6 +61,8 @@ PROCESS_TEST(ValueTrackingTest, IndicatorsTakeTheirValueFromTheMouse) {
       {"vAngle", 60, 2, 90, 90},      // its top
       {"vAngle", 110, 55, 180, 180},  // below its centre on the right
       {"vAngle", 10, 55, 0, 0},       // and on the left
+      {"vCramped", 6, 4, 0, 0},       // no room for a scale: the minimum wherever it is clicked
+      {"vSliver", 6, 4, 10, 10},      // above a scale of one pixel: the maximum
   };
   for (const bool asLongint : {false, true}) {
     for (const auto& each : cases) {
