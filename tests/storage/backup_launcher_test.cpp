@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/resources/indexed_strings.h"
 #include "platform/memory/byte_reader.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
@@ -69,19 +70,47 @@ PROCESS_TEST(BackupLauncherTest, ARolloverKeepsTheOldJournalAsDotTwoAndBeginsANe
   EXPECT_EQ(DataFileInUse().file->tableList.journalGeneration, 7);
 }
 
-PROCESS_TEST(BackupLauncherTest, EachFailureOfTheRolloverKeepsTheOldJournal) {
-  const std::pair<SystemCall, const char*> failures[] = {{SystemCall::kRename, "rename"},
-                                                         {SystemCall::kCreate, "create"},
-                                                         {SystemCall::kWrite, "write"}};
+// Each way the rollover fails is told with its own text of the list: item 2 when the journal
+// cannot be renamed, 3 when the new one cannot be created, 4 when it cannot be opened or written.
+PROCESS_TEST(BackupLauncherTest, EachFailureOfTheRolloverIsToldAndKeepsTheOldJournal) {
+  constexpr int16_t kRolloverTexts = 211;
+  const struct {
+    SystemCall call;
+    int first;  // the n-th such call on the journal's files fails
+    const char* what;
+    int item;
+  } failures[] = {{SystemCall::kRename, 1, "rename", 2},
+                  {SystemCall::kCreate, 1, "create", 3},
+                  {SystemCall::kOpen, 2, "open the new one", 4},
+                  {SystemCall::kWrite, 1, "write", 4}};
   OpenJournal();
-  for (const auto& [call, what] : failures) {
+  for (const auto& [call, first, what, item] : failures) {
+    user.alerts.clear();
     {
-      const test::ScopedFault fault({.calls = {call}, .pathHolds = "Shop.jnl"});
+      const test::ScopedFault fault({.calls = {call}, .first = first, .pathHolds = "Shop.jnl"});
       EXPECT_FALSE(RollJournalOver()) << what;
+      EXPECT_TRUE(fault.Fired()) << what;
     }
     ExpectOldJournalKept(what);
+    const std::string text = GetIndexedString(StringItem{kRolloverTexts, item}).ToString();
+    ASSERT_FALSE(text.empty()) << item;
+    EXPECT_EQ(user.alerts, std::vector{text}) << what;
   }
-  EXPECT_EQ(user.alerts.size(), 3) << "each failure is shown";
+}
+
+// Without an open journal there is nothing to roll over: no file is made or renamed.
+PROCESS_TEST(BackupLauncherTest, ARolloverWithoutAnOpenJournalDoesNothing) {
+  OpenJournal();
+  IgnoreError(TbxFSClose(gJournalFile));
+  gJournalFile = FileRef::kNone;
+  const Result<JournalRollover> rollover = RollJournalOver();
+  ASSERT_FALSE(rollover);
+  EXPECT_EQ(rollover.GetError(), kErrFileNotOpen);
+  EXPECT_EQ(test::ReadWholeFile(folder / "Shop.jnl"), old_);
+  EXPECT_FALSE(fs::exists(folder / "Shop.jnl.2"));
+  EXPECT_EQ(gJournalFile, FileRef::kNone);
+  EXPECT_EQ(DataFileInUse().file->tableList.journalGeneration, 6);
+  EXPECT_TRUE(user.alerts.empty());
 }
 
 ZqBackupModuleBlock gHandedOver;
