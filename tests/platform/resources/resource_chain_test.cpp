@@ -2,6 +2,7 @@
 
 #include "platform/files/paths.h"
 #include "platform/memory/memory.h"
+#include "platform/resources/resource_file.h"
 #include "platform/resources/resource_names.h"
 #include "platform/resources/resources.h"
 #include "support/scoped_fault.h"
@@ -88,6 +89,86 @@ TEST_F(ResourceChainTest, ChangesToTheToolsOwnFileGoToThePreferences) {
   TbxOpenResFile("preferences");
   EXPECT_EQ(Text(1), "Shipped");
   EXPECT_EQ(Text(2), "added");
+}
+
+// Closing the overlay leaves the tool's file without one: a file opened later under the same
+// reference does not hide the tool's resources, until it is made the overlay.
+TEST_F(ResourceChainTest, AClosedOverlayStandsInForTheToolsFileNoLonger) {
+  Make("tool.rsr");
+  Add(1, "shipped");
+  ASSERT_EQ(TbxCloseAllResFiles(), kNoErr);
+  const ResFileRef tool = TbxOpenApplicationResFile(folder / "tool.rsr");
+  const ResFileRef preferences = Make("preferences");
+  TbxSetApplicationResOverlay(preferences);
+  ASSERT_EQ(TbxCloseResFile(preferences), kNoErr);
+
+  ASSERT_EQ(Make("later.rsr"), preferences) << "the reference is free again";
+  Add(1, "later");
+  TbxUseResFile(tool);
+  EXPECT_EQ(AsText(TbxGet1Resource(kType, 1).Span()), "shipped");
+  EXPECT_EQ(TbxHomeResFile(TbxGet1Resource(kType, 1)), tool);
+
+  // The tool's file is still the tool's, and an overlay set anew stands in for it again.
+  TbxSetApplicationResOverlay(preferences);
+  TbxUseResFile(tool);
+  EXPECT_EQ(AsText(TbxGet1Resource(kType, 1).Span()), "later");
+}
+
+// Of the layer's own resources in a big-endian file only the numbers are turned, on reading and on
+// writing: a string list's count, a picture's size and frame, a cursor's hot spot after its rows.
+TEST_F(ResourceChainTest, TheLayersResourcesOfABigEndianFileTurnOnlyTheirNumbers) {
+  const auto counting = [](size_t size) {
+    Bytes bytes(size);
+    for (size_t i = 0; i < size; ++i) bytes[i] = uint8_t(i + 1);
+    return bytes;
+  };
+  const auto turned = [&](size_t size, size_t from, size_t words) {
+    Bytes bytes = counting(size);
+    for (size_t at = from; at < from + 2 * words; at += 2) std::swap(bytes[at], bytes[at + 1]);
+    return bytes;
+  };
+  const struct {
+    FourCC type;
+    Bytes stored, native;
+  } cases[] = {{"STR#"_cc, counting(8), turned(8, 0, 1)},
+               {"PICT"_cc, counting(14), turned(14, 0, 5)},
+               {"CURS"_cc, counting(68), turned(68, 64, 2)}};
+  const auto passThrough = [](FlipDirection, FourCC, MutableByteSpan) { return true; };
+  const auto format = [](std::string_view name) {
+    EXPECT_EQ(TbxCreate(name, VolumeRef::kDefault), kNoErr);
+    OwnedFile file(*TbxFSOpen(name, VolumeRef::kDefault, FilePermission::kReadWrite));
+    EXPECT_EQ(ResourceFile::Format(file.Get(), ByteOrder::kBig), kNoErr);
+    return file;
+  };
+  const auto stored = [&](std::string_view name, FourCC type) {
+    OwnedFile file(*TbxFSOpen(name, VolumeRef::kDefault, FilePermission::kRead));
+    const auto opened = *ResourceFile::Open(std::move(file), passThrough);
+    const ResourceReference* resource = opened->Find(type, 1);
+    if (!resource) return Bytes();
+    const OwnedHandle copy = *opened->ReadCopy(*resource);
+    return Bytes(copy.Span().begin(), copy.Span().end());
+  };
+
+  for (const auto& [type, big, native] : cases) {
+    const std::string what = FourCCToText(type);
+    {
+      const auto file = *ResourceFile::Open(format("read.rsr"), passThrough);
+      ASSERT_TRUE(file->Put(type, 1, TbxNewHandleFrom(big))) << what;
+      ASSERT_EQ(file->Close(), kNoErr) << what;
+    }
+    ASSERT_NE(TbxOpenResFile("read.rsr"), kNoResFile) << what;
+    const MutableByteSpan read = TbxGet1Resource(type, 1).Span();
+    EXPECT_EQ(Bytes(read.begin(), read.end()), native) << what << " read";
+
+    format("write.rsr");
+    ASSERT_NE(TbxOpenResFile("write.rsr"), kNoResFile) << what;
+    ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(native), type, 1, {}), kNoErr) << what;
+    ASSERT_EQ(TbxCloseAllResFiles(), kNoErr) << what;
+    EXPECT_EQ(stored("write.rsr", type), big) << what << " written";
+    EXPECT_EQ(stored("read.rsr", type), big) << what << " left as it was";
+    ASSERT_EQ(TbxFSDelete("read.rsr", VolumeRef::kDefault), kNoErr);
+    ASSERT_EQ(TbxFSDelete("write.rsr", VolumeRef::kDefault), kNoErr);
+  }
 }
 
 TEST_F(ResourceChainTest, AForeignFileIsNeverOverwrittenAndAFailedWriteIsTold) {
