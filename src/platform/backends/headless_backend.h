@@ -18,7 +18,10 @@ class HeadlessBackend : public Backend {
   void ReadInput(const InputPoll& poll, std::deque<Input>& input) override;
   bool ShowsPixels() const override { return false; }
   void Present(const BitMap&, std::span<const Rect>) override {}
-  void SetCursor(const Cursor& newCursor, bool) override { cursor = newCursor; }
+  void SetCursor(const Cursor& newCursor, bool visible) override {
+    cursor = newCursor;
+    cursorVisible = visible;
+  }
 
   std::string ClipboardText() override { return clipboard_; }
   void SetClipboardText(const std::string& text) override;
@@ -39,6 +42,7 @@ class HeadlessBackend : public Backend {
   std::function<void(const InputPoll&)> onPoll;
 
   Cursor cursor;
+  bool cursorVisible = true;
   std::string title;
   int raiseCount = 0;
   std::vector<SampledSound> sounds;
