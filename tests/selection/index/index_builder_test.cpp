@@ -9,6 +9,7 @@
 #include "storage/cache/flush.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_locks.h"
+#include "storage/users/users.h"
 #include "support/hex.h"
 #include "support/scoped_fault.h"
 
@@ -337,6 +338,42 @@ PROCESS_TEST(IndexBuilding, AnAbortedBuildIsRepeatedAtTheNextOpening) {
   Reopen();
   EXPECT_TRUE(HasUsableIndex(Field(kName)));
   ExpectIndexesMatchRecords();
+}
+
+// A build stops on either cause alone: the queue's cancel (its field's index was given up) or its
+// process being asked to stop, as when the program quits. It does so without asking, as it must
+// for a user who may not be asked whether to stop indexing. Either way of building ends partway,
+// and its index is incomplete.
+PROCESS_TEST(IndexBuilding, ABuildStopsOnTheQueuesCancelOrOnTheProcesssAbortAlone) {
+  Open();
+  AddRandomRecords(200);
+  const KeyPath path{kItems, kName};
+  const struct {
+    const char* what;
+    bool cancel, abort;
+  } causes[] = {{"the queue's cancel", true, false}, {"the process's abort", false, true}};
+  for (const auto& [what, cancel, abort] : causes) {
+    for (const auto build : {BuildIndexFromSortedKeys, RebuildIndex}) {
+      Reopen();
+      ASSERT_NO_FATAL_FAILURE(StartANewIndexOf(path));
+      const ScopedValue notAskable(gAllAccess, false);
+      int steps = 0;
+      user.onProgress = [&, cancel, abort](int32_t, int32_t) {
+        if (++steps == 2) {
+          if (cancel) CancelIndexBuildsForField(*TableFields(kItems), kName);
+          if (abort) gCurrentProcess->marks.Add(ProcessMark::kAbortRequested);
+        }
+        return false;
+      };
+      const Error error = build(path, IndexOf(kName));
+      user.onProgress = {};
+      DatabaseInUse().CancelIndexBuild(false);
+      gCurrentProcess->marks.Remove(ProcessMark::kAbortRequested);
+      EXPECT_EQ(error, kErrUserCancelled) << what;
+      EXPECT_GT(steps, 1) << what;
+      EXPECT_TRUE(DataFileInUse().file->indexes[IndexOf(kName)].incomplete) << what;
+    }
+  }
 }
 
 // A process asked to stop while the indexing process holds the queue does not wait for it: it
