@@ -28,14 +28,17 @@ TEST(Cursors, TheDesktopsIdsComeFirstAndOthersAreResources) {
   ASSERT_EQ(TbxCreateResFile("cursors.rsr"), kNoErr);
   ASSERT_NE(TbxOpenResFile("cursors.rsr"), kNoResFile);
   for (const ResourceId id : {-1, 0, 4, 5}) {
-    ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(CursorResource(uint8_t(0x10 + id))), "CURS"_cc, id, {}),
-              kNoErr);
+    ASSERT_EQ(
+        TbxAddResource(TbxNewHandleFrom(CursorResource(uint8_t(0x10 + id))), "CURS"_cc, id, {}),
+        kNoErr);
   }
   const struct {
     int id;
     CursorShape shape;
-  } cases[] = {{kArrowCursorId, CursorShape::kArrow}, {kWatchCursorId, CursorShape::kWatch},
-               {5, CursorShape::kOwnImage},           {-1, CursorShape::kOwnImage}};
+  } cases[] = {{kArrowCursorId, CursorShape::kArrow},
+               {kWatchCursorId, CursorShape::kWatch},
+               {5, CursorShape::kOwnImage},
+               {-1, CursorShape::kOwnImage}};
   for (const auto& [id, shape] : cases) {
     const Cursor* cursor = TbxGetCursor(id);
     ASSERT_NE(cursor, nullptr) << id;
