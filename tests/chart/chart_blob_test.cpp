@@ -115,8 +115,8 @@ TEST(ChartBlob, ABigEndianBlobIsReadFieldByField) {
   out.Append(Bytes{7, 8, 9});
   out.Text("CTDC");
   out.I32(9);
-  out.I32(902);      // total: 64 + 768 + 70
-  out.I32(64);       // the area
+  out.I32(902);  // total: 64 + 768 + 70
+  out.I32(64);   // the area
   out.I32(768);
   out.I32(64 + 768);  // the objects
   out.I32(70);
