@@ -3,6 +3,7 @@
 #include "chart/documents/chart_blob.h"
 #include "chart/module/new_area.h"
 #include "platform/memory/byte_reader.h"
+#include "platform/memory/byte_writer.h"
 #include "support/chart/chart_test_host.h"
 #include "support/screenshot.h"
 
@@ -104,6 +105,87 @@ TEST(ChartBlob, ObjectsAloneAreAddedAndAPictureAloneBecomesAnObject) {
   ASSERT_EQ(pictured.objects.size(), 1u);
   EXPECT_EQ(pictured.objects[0]->type, DrawObjectType::kPicture);
   EXPECT_EQ(std::get<PictureData>(pictured.objects[0]->data).picture, *picture);
+}
+
+// A big-endian blob behind three bytes of picture, written out field by field: its header's
+// numbers are turned, and each section is read in the blob's order.
+TEST(ChartBlob, ABigEndianBlobIsReadFieldByField) {
+  test::ChartTestHost host;
+  ByteWriter out(ByteOrder::kBig);
+  out.Append(Bytes{7, 8, 9});
+  out.Text("CTDC");
+  out.I32(9);
+  out.I32(902);  // total: 64 + 768 + 70
+  out.I32(64);   // the area
+  out.I32(768);
+  out.I32(64 + 768);  // the objects
+  out.I32(70);
+  out.Zeros(8 + 28);  // no published items
+  out.I32(762);
+  const size_t span = out.Position();
+  out.Zeros(762);
+  const auto at = [&](size_t offset, auto value) {
+    out.Patch<decltype(value)>(span + offset, value);
+  };
+  at(15, int32_t(0x8000));  // zoom 50 %
+  at(19, int32_t(0x200000));
+  at(23, int32_t(0x200000));
+  at(27, uint8_t(1));
+  at(61, int32_t(576 * kPixel));
+  at(65, int32_t(756 * kPixel));
+  at(107, int32_t(2048));  // grid step
+  at(173, int16_t(8));
+  at(175, int32_t(50));
+  at(179, int32_t(51200));
+  out.I16(0);  // no print record
+  out.I16(1);
+  out.I32(64);  // a line
+  out.U8(8), out.U8(0), out.U16(0), out.I32(2), out.I32(0x0102), out.Zeros(16), out.I16(-15);
+  out.U8(1), out.U8(0), out.U32(0), out.U16(10000), out.Zeros(6), out.I16(256);
+  out.U8(1), out.U8(kArrowAtEnd);
+  for (const int32_t value : {100, 200, -300, 400}) out.I32(value);
+  const Bytes bytes = out.Finish();
+  ASSERT_EQ(bytes.size(), 3u + 902);
+
+  const std::optional<BlobPlace> place = FindDocumentTag(bytes);
+  ASSERT_TRUE(place);
+  EXPECT_EQ(place->offset, 3u);
+  EXPECT_EQ(place->order, ByteOrder::kBig);
+  const Result<BlobContents> read = ReadAreaFromBlob(bytes);
+  ASSERT_TRUE(read.Ok()) << read.GetError();
+  ASSERT_TRUE(read->area && read->objects);
+  EXPECT_EQ(read->area->settings.zoom, 0x8000);
+  EXPECT_EQ(read->area->settings.gridStep, 2048);
+  EXPECT_EQ(read->area->settings.rulerSubdivisions, 8);
+  ASSERT_EQ(read->objects->size(), 1u);
+  const DrawObject& object = *read->objects->front();
+  EXPECT_EQ(object.tag, 0x0102);
+  EXPECT_EQ(object.angle, -15);
+  const auto& line = std::get<LineData>(object.data);
+  EXPECT_EQ(line.start, (DocPoint{200, 100}));
+  EXPECT_EQ(line.end, (DocPoint{400, -300}));
+}
+
+// The writer's header in the other order: each of its numbers turned in its place.
+TEST(ChartBlob, ABigEndianHeaderHasEachNumberInItsPlace) {
+  ChartArea area;
+  AddTwoObjects(area);
+  Bytes native, big;
+  ASSERT_EQ(WriteBlob(area, false, &area.objects, native), kNoErr);
+  ASSERT_EQ(WriteBlob(area, false, &area.objects, big, ByteOrder::kBig), kNoErr);
+  ASSERT_EQ(big.size(), native.size());
+  const auto be32 = [](uint32_t n) {
+    return Bytes{uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
+  };
+  Bytes expected = {'C', 'T', 'D', 'C'};
+  // An odd object section of 149 bytes, and a pad byte to an even total.
+  for (const uint32_t n : {9u, 64u + 149 + 1, 0u, 0u, 64u, 2u + 4 + 75 + 4 + 64, 0u, 0u}) {
+    const Bytes word = be32(n);
+    expected.insert(expected.end(), word.begin(), word.end());
+  }
+  expected.resize(kBlobHeaderSize);
+  EXPECT_EQ(Bytes(big.begin(), big.begin() + kBlobHeaderSize), expected);
+  EXPECT_EQ(big.size(), 64u + 149 + 1);
 }
 
 // A tag inside the picture before the blob does not count; headers that point outside

@@ -5,12 +5,14 @@
 #include <limits>
 
 #include "chart/documents/chart_document.h"
+#include "chart/module/new_area.h"
 #include "chart/objects/chart_messages.h"
 #include "chart/objects/kind_registry.h"
 #include "chart/objects/object_drawing.h"
 #include "platform/graphics/picture.h"
 #include "platform/memory/byte_writer.h"
 #include "support/chart/chart_test_host.h"
+#include "support/hex.h"
 #include "support/screenshot.h"
 
 namespace zq {
@@ -343,6 +345,30 @@ TEST(ChartDocument, ReadsAHandBuiltBigEndianDocument) {
   EXPECT_EQ(line.start, (DocPoint{200, 100}));
   EXPECT_EQ(line.end, (DocPoint{400, -300}));
   EXPECT_EQ(line.arrows, kArrowAtEnd);
+}
+
+// The published items in each order, by hand: a count, then each item's id, its name in 32
+// bytes, and the count and ids of its objects.
+TEST(ChartDocument, PublishedItemsAreStoredInTheDocumentsOrder) {
+  ChartArea area;
+  ASSERT_EQ(AddObjectToArea(area, NewLineObject({0, 0}, {1, 1})), kNoErr);
+  ASSERT_EQ(AddObjectToArea(area, NewLineObject({0, 0}, {2, 2})), kNoErr);
+  const std::vector<PublishedItem> items = {{0x01020304, "Both", {1, 2}}};
+  const std::string name = "04 'Both'" + std::string(2 * 27, '0');
+  const struct {
+    ByteOrder order;
+    std::string stored;
+  } cases[] = {
+      {ByteOrder::kBig, "0001 01020304 " + name + " 0002 00000001 00000002"},
+      {ByteOrder::kLittle, "0100 04030201 " + name + " 0200 01000000 02000000"},
+  };
+  for (const auto& [order, stored] : cases) {
+    EXPECT_EQ(WritePublishedSection(items, order), test::Hex(stored)) << stored;
+    std::vector<PublishedItem> read;
+    ASSERT_EQ(ReadPublishedListSection(test::Hex(stored), order, area.objects, read), kNoErr)
+        << stored;
+    EXPECT_EQ(read, items) << stored;
+  }
 }
 
 // Every number of a big-endian area span is turned at its own offset and width, and the bytes

@@ -36,7 +36,12 @@ r:=Take a real from a BLOB(seq;1;at)
 u:=Take text from a BLOB(seq;0;at)
 v:=Take text from a BLOB(seq;3;at;100)
 end:=at
-past:=Take a longint from a BLOB(seq;0;at))"}});
+past:=Take a longint from a BLOB(seq;0;at))"},
+                   {"Fixed", R"(Put a longint into a BLOB(16909060;bigLong;1)
+Put a longint into a BLOB(16909060;littleLong)
+fromBig:=Take an integer from a BLOB(handMade;1)
+longFromBig:=Take a longint from a BLOB(handMade;1)
+longFromLittle:=Take a longint from a BLOB(handMade;0))"}});
   ASSERT_TRUE(Run("Numbers"));
   EXPECT_EQ(BlobOf(Variable("big")), (Bytes{1, 2}));
   EXPECT_EQ(BlobOf(Variable("little")), (Bytes{2, 1}));
@@ -49,6 +54,16 @@ past:=Take a longint from a BLOB(seq;0;at))"}});
   // Reading past the end is reported, and gives 0.
   EXPECT_EQ(Real("past"), 0);
   EXPECT_EQ(LanguageError(), kErrNotABlock);
+
+  // Longints in either order, and numbers taken from bytes put there by hand.
+  SetVariableValue("handMade", TypedValue::Blob(Bytes{1, 2, 3, 4}));
+  ASSERT_TRUE(Run("Fixed"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(BlobOf(Variable("bigLong")), (Bytes{1, 2, 3, 4}));
+  EXPECT_EQ(BlobOf(Variable("littleLong")), (Bytes{4, 3, 2, 1}));
+  EXPECT_EQ(Real("fromBig"), 0x0102);
+  EXPECT_EQ(Real("longFromBig"), 0x01020304);
+  EXPECT_EQ(Real("longFromLittle"), 0x04030201);
 }
 
 PROCESS_TEST(BlobRoutines, KeepVariablesAndReadThemInTurn) {

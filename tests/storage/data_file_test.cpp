@@ -89,6 +89,20 @@ TEST_F(DataFileTest, BigEndianStructuresAndFurtherSegments) {
   EXPECT_EQ(Stored(16896 + 16, 2, 3), Hex("ff 00"));
   EXPECT_EQ(file->segments[3].size, 17408);
   EXPECT_EQ(file->tableList.stamp, 0x100000002u);
+  // What was read back from the bytes above, field by field.
+  EXPECT_EQ(file->header.tableListAddress, 0x4880);
+  EXPECT_EQ(file->header.segmentTableAddress, 0x4480);
+  EXPECT_EQ(file->segments[3].blockSize, 128);
+  EXPECT_EQ(file->tableList.tableCount, 1);
+  EXPECT_EQ(file->tableList.indexCount, 1);
+  EXPECT_EQ(file->tables[1].recordCount, 1);
+  EXPECT_EQ(file->tables[1].addressIndex, 0x4900);
+  EXPECT_EQ(file->tables[1].addressPageCount, 1);
+  EXPECT_EQ(file->tables[1].firstFreeRecord, 17000000);
+  EXPECT_EQ(*file->RecordAddress(1, 0), (AddressEntry{0x12342, 99}));
+  EXPECT_EQ(file->indexes[1].keyType, FieldType::kDate);
+  EXPECT_EQ(file->indexes[1].directory, 0x10900);
+  EXPECT_EQ(file->indexes[1].path, (KeyPath{1, 7, {2}}));
 }
 
 // What an index page's first four bytes let the storage free or the verify claim.

@@ -341,10 +341,15 @@ TEST(RecordHeader, FollowsItsOwnMarker) {
   const auto native = RecordHeader::For(3, 5, 0x1234, data).Encode();
   EXPECT_EQ(Bytes(native.begin(), native.end()), Hex("5555 050a 3412 03050000 05000000"));
 
-  const RecordHeader big = RecordHeader::Decode(Hex("4447 050a 1234 80000103 00000005"));
+  const Bytes bigBytes = Hex("4447 050a 1234 80000103 00000005");
+  const RecordHeader big = RecordHeader::Decode(bigBytes);
+  EXPECT_EQ(big.checksum, 0x050a);
+  EXPECT_EQ(big.savedDate, 0x1234);
   EXPECT_EQ(big.record, 8388609);
   EXPECT_EQ(big.table, 3);
   EXPECT_EQ(big.length, 5);
+  const auto bigAgain = big.Encode();  // a big-endian record is rewritten in its own order
+  EXPECT_EQ(Bytes(bigAgain.begin(), bigAgain.end()), bigBytes);
   EXPECT_TRUE(big.ChecksumMatches(data));
   EXPECT_FALSE(big.ChecksumMatches(Hex("01 03 04 08 10")));
   EXPECT_TRUE(RecordHeader::Decode(Hex("4444 0000 1234 00000503 00000005")).ChecksumMatches(data));

@@ -12,6 +12,7 @@
 #include "platform/system/four_cc.h"
 #include "support/chart/chart_data.h"
 #include "support/chart/chart_test_host.h"
+#include "support/hex.h"
 #include "support/scoped_fault.h"
 #include "support/screenshot.h"
 #include "support/tool_resources.h"
@@ -56,6 +57,40 @@ TEST(PictureChart, CopiesFollowFitAndAlignment) {
   EXPECT_EQ(copies[2].top, -10);
   // A picture without size draws nothing, and never loops.
   EXPECT_TRUE(PictureCopies({0, 0, 50, 20}, {0, 0, 0, 0}, tail).empty());
+}
+
+// A tail written out by hand in each order, every field at a value of its own: the words, the
+// sizes and each picture's header are turned, the bytes and the opcodes are not. The writer gives
+// the machine's order.
+TEST(PictureChart, ATailOfEitherOrderIsReadFieldByField) {
+  const struct {
+    ByteOrder order;
+    const char* stored;
+  } cases[] = {
+      {ByteOrder::kBig,
+       "00000000 01 02 0019 000a 01 02 00 01 00000000 0002 00000000 0000000c "
+       "000c 0001 0002 0003 0004 0011"},
+      {ByteOrder::kLittle,
+       "00000000 01 02 1900 0a00 01 02 00 01 00000000 0200 00000000 0c000000 "
+       "0c00 0100 0200 0300 0400 0011"},
+  };
+  PictureChartTail expected;
+  expected.bars = {.horizontal = 1, .stacking = kBarsProportional, .overlap = 25, .gap = 10};
+  expected.horizontalAlignment = kAlignCentre;
+  expected.verticalAlignment = kAlignEnd;
+  expected.horizontalFit = kFitOnce;
+  expected.verticalFit = kFitStretched;
+  Bytes picture = test::Hex("0c00 0100 0200 0300 0400 0011");
+  if (kNativeOrder == ByteOrder::kBig) TurnPictureHeader(picture, ByteOrder::kLittle);
+  expected.pictures = {std::nullopt, picture};
+  for (const auto& [order, stored] : cases) {
+    const PictureChartTail read = ReadPictureChartTail(test::Hex(stored), order);
+    EXPECT_EQ(read.bars, expected.bars) << stored;
+    EXPECT_EQ(read, expected) << stored;
+    if (order == kNativeOrder) {
+      EXPECT_EQ(WritePictureChartTail(expected), test::Hex(stored));
+    }
+  }
 }
 
 TEST(PictureChart, TailsKeepTheirPicturesAndStayInside) {

@@ -92,7 +92,7 @@ const Sample kStructureSamples[] = {
 };
 
 const Sample kLayerSamples[] = {
-    {"#GRP @FNT INTZ TRI2 \x8B\x58\x96\xBF", "w4", kTolerated},
+    {"#GRP @FNT INTZ TR2# TRI2 \x8B\x58\x96\xBF", "w4", kTolerated},
     {"ZQTY Cach TBar", "l2", kTolerated},
     {"ZBND ZBNX", "#0002 l1 w2 l1 w2"},
     {"ZQK# FLTX", "w1 b4", kTolerated},

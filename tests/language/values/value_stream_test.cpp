@@ -26,11 +26,19 @@ TEST(ValueStream, StoresEachKindExactlyAndRefusesEveryShorterStream) {
       {V::Boolean(true), "06 01"},
       {V::Longint(1), "09 00000001"},
       {V::Picture({7, 8}), "0a 00000002 0708"},
+      // A picture's size word and frame are native in memory and in the stream's order stored;
+      // the opcodes after them, and a BLOB's bytes, stay as they are.
+      {V::Picture(Hex("0201 0300 0400 0500 0600 0011")),
+       "0a 0000000c 0102 0003 0004 0005 0006 0011"},
+      {V::Blob(Hex("0201 0300 0400 0500 0600")), "1e 0000000a 0201 0300 0400 0500 0600"},
+      {V::Time(0x01020304), "0b 01020304"},
       {V::String("ab", 20), "18 0014 02 6162"},
       {V(), "05"},
       {V::Empty(kPointerArray), "14"},
       {ArrayOf(kIntegerArray, {V::Real(-2)}), "0f 00000001 ffffffff 0000 fffe"},
       {ArrayOf(kTextArray, {V::Text("a")}), "12 00000001 ffffffff 0000 0001 61"},
+      {ArrayOf(kPictureArray, {V::Picture(Hex("0201 0300 0400 0500 0600"))}),
+       "13 00000001 ffffffff 00000000 0000000a 0102 0003 0004 0005 0006"},
       {ArrayOf(kStringArray, {V::Text("a")}, 3), "15 00000001 ffffffff 0003 000000 016100"},
       {ArrayOf(kBooleanArray, std::vector(9, V::Boolean(true))), "16 00000009 ffffffff fe03"},
   };
