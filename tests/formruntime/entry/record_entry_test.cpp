@@ -118,6 +118,7 @@ PROCESS_TEST(RecordEntryTest, AnEntryBringsBackTheHiddenWindowThatItRunsIn) {
   }
   EXPECT_EQ(shown, place);
   EXPECT_TRUE(visible);
+  EXPECT_EQ(hidden->portRect.TopLeft(), (Point{0, 0})) << "given back with its origin at 0, 0";
   TbxDisposeWindow(hidden);
 }
 

@@ -559,6 +559,33 @@ PROCESS_TEST(ShownPetsTest, AClickSelectsARowOfASubformThatIsOnlyShown) {
   EXPECT_THAT(Selected(kPets), ElementsAre(0, 1));
 }
 
+class ShownPhonesTest : public SubformRowsTest {
+ public:
+  ShownPhonesTest() { peopleForm_ = 20130; }
+};
+
+// The same with a subtable: a click on a phone makes it the row's current subrecord, and one below
+// the rows leaves none.
+PROCESS_TEST(ShownPhonesTest, AClickMakesThePhoneOfItsRowCurrent) {
+  std::vector<std::pair<int, std::string>> moments;
+  const auto note = [&] {
+    const SubformArea& phones = GetWindowEntryState(TbxFrontWindow())->subformAreas.at(0);
+    const RecordBuffer* current = phones.currentRecord;
+    moments.emplace_back(
+        phones.selectedRow,
+        current ? GetFieldValue(TableFields(kPeople)->Subtable(kPhones), current, 1).bytes
+                : "none");
+  };
+  const Ticks apart = TbxGetDblTime() + 1;
+  script.ClickAt(Row("phones", 1)).Do(note);
+  script.WaitTicks(apart).ClickAt(Row("phones", 2)).Do(note);
+  script.WaitTicks(apart).ClickAt(Row("phones", 3)).Do(note).Click("bOK");
+  EXPECT_TRUE(Enter(kPeople));
+  EXPECT_THAT(moments,
+              ElementsAre(std::pair(2, std::string("222")), std::pair(3, std::string("333")),
+                          std::pair(0, std::string("none"))));
+}
+
 class OpenedPetsTest : public SubformRowsTest {
  public:
   OpenedPetsTest() { peopleForm_ = 20124; }

@@ -254,6 +254,25 @@ TEST_F(DialogViewTest, TabWrapsAndReactivationRestoresTheFocus) {
   EXPECT_THAT(focus, ElementsAre(5, 6, 4, 6, 6));
 }
 
+// A disabled field is passed over by Tab and Shift-Tab alike, and asking for it leaves the focus
+// where it was.
+TEST_F(DialogViewTest, TabPassesOverADisabledField) {
+  PutForm();
+  ASSERT_EQ(Attach(), kNoErr);
+  view->GetDialogItem(5)->SetEnabled(false, true);
+  std::vector<int> focus;
+  const auto note = [&] { focus.push_back(view->GetFocusItem()->Index() + 1); };
+  user.Key(kTabKey).Do(note).Key(kTabKey).Do(note);
+  user.Key(kTabKey, kShiftKey).Do(note).Key(kTabKey, kShiftKey).Do(note);
+  user.Do([&] {
+    EXPECT_FALSE(view->SetFocusItem(view->GetDialogItem(5)));
+    note();
+  });
+  user.Key(kEscapeKey);
+  Run();
+  EXPECT_THAT(focus, ElementsAre(6, 4, 6, 4, 4));
+}
+
 TEST_F(DialogViewTest, IdleLoopWakesEveryThreeTicks) {
   PutForm();
   ASSERT_EQ(Attach(), kNoErr);

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+
 #include "formruntime/views/dialog_view.h"
 #include "formruntime/views/edit_text_item.h"
 #include "formruntime/views/text_lines_view.h"
@@ -150,6 +152,47 @@ TEST_F(OutlineTest, AnItemWithoutItsTextAsksTheOwner) {
   EXPECT_EQ(asked, 4);
 }
 
+// In two columns the owner is handed a place for each text that the item does not store, and
+// only for those: a stored text is kept, and an item without a second column is not asked for one.
+TEST_F(OutlineTest, TheOwnerIsAskedOnlyForTheTextsAnItemLacks) {
+  struct Asked {
+    bool text;
+    bool text2;
+  };
+  std::map<int, Asked> asked;
+  auto list = CreateListControl(
+      0, {10, 10, 200, 200}, kListTwoColumns, window,
+      [&](ListControl&, ListMessage message, ListMessageBlock& block) {
+        if (message != ListMessage::kNeedsTexts) return false;
+        asked[block.item] = {block.info.text.has_value(), block.info.text2.has_value()};
+        if (block.info.text) *block.info.text = "owner's first";
+        if (block.info.text2) *block.info.text2 = "owner's second";
+        return true;
+      },
+      0);
+  const int both = list->InsertListItem(-1, -1, {.text = "first", .text2 = "second"});
+  const int noSecond = list->InsertListItem(-1, -1, {.text = "first"});
+  const int noFirst = list->InsertListItem(-1, -1, {.text2 = "second"});
+  const int oneColumn = list->InsertListItem(-1, -1, {.flags = kItemNoSecondColumn});
+  struct Case {
+    int item;
+    const char* text;
+    std::optional<std::string> text2;
+  };
+  for (const Case& c :
+       {Case{both, "first", "second"}, Case{noSecond, "first", "owner's second"},
+        Case{noFirst, "owner's first", "second"}, Case{oneColumn, "owner's first", std::nullopt}}) {
+    ListItemInfo info;
+    ASSERT_TRUE(list->GetListItemInfo(c.item, info)) << c.item;
+    EXPECT_EQ(info.text, c.text) << c.item;
+    EXPECT_EQ(info.text2, c.text2) << c.item;
+  }
+  EXPECT_EQ(asked.count(both), 0u);
+  EXPECT_TRUE(!asked[noSecond].text && asked[noSecond].text2);
+  EXPECT_TRUE(asked[noFirst].text && !asked[noFirst].text2);
+  EXPECT_TRUE(asked[oneColumn].text && !asked[oneColumn].text2);
+}
+
 TEST_F(OutlineTest, OnlyRowsUnderExpandedAncestorsCount) {
   auto list = MakeList(0);
   auto& view = dynamic_cast<TextLinesView&>(*list);
@@ -160,6 +203,8 @@ TEST_F(OutlineTest, OnlyRowsUnderExpandedAncestorsCount) {
   list->ExpandListItem(middle, ExpandAction::kExpand);
   EXPECT_EQ(view.VisibleCount(), 1);  // its parent is still closed
   list->ExpandListItem(top, ExpandAction::kToggle);
+  EXPECT_EQ(view.VisibleCount(), 3);
+  list->ExpandListItem(top, ExpandAction::kExpand);  // already open: the owner is not asked again
   EXPECT_EQ(view.VisibleCount(), 3);
   list->ExpandListItem(-1, ExpandAction::kCollapse);
   EXPECT_EQ(view.VisibleCount(), 1);
