@@ -3,6 +3,7 @@
 #include "formruntime/dialogs/dialog_record.h"
 #include "formruntime/entry/entry_lifecycle.h"
 #include "formruntime/entry/entry_process.h"
+#include "formruntime/entry/form_event.h"
 #include "formruntime/entry/records/table_forms.h"
 #include "formruntime/printing/print_job.h"
 #include "forms/format/display_record.h"
@@ -1000,19 +1001,23 @@ End if)m"},
 // with the given form method and table method.
 class PetRowsTest : public EntryRoutines {
  protected:
-  void OpenPeopleAndPets(std::string rowMethod, std::string tableMethod) {
+  // Any further methods follow those of the pets, from kFormMethodId + 3 on.
+  void OpenPeopleAndPets(std::string rowMethod, std::string tableMethod,
+                         std::vector<Method> more = {}) {
     using enum FieldType;
     const unsigned open = kFieldEnterable | kFieldModifiable;
     FieldDescriptor owner = SampleField("Owner", kLongint, open | kFieldAutomaticRelation);
     owner.relatedTable = 1;
     owner.relatedField = 1;
-    OpenWithMethods(
-        {{"PetRows", std::move(rowMethod)},
-         {"PetsTable", std::move(tableMethod)},
-         {"Edit", R"m(Select every record of a table([People])
+    std::vector<Method> methods{{"PetRows", std::move(rowMethod)},
+                                {"PetsTable", std::move(tableMethod)},
+                                {"Edit", R"m(Select every record of a table([People])
 Go to the first record([People])
 Select every record of a table([Pets])
-Edit the current record([People]))m"}},
+Edit the current record([People]))m"}};
+    methods.insert(methods.end(), more.begin(), more.end());
+    OpenWithMethods(
+        methods,
         {{"People",
           {SampleField("Number", kLongint, open | kFieldIndexed), SampleField("Name", kAlpha, open),
            SampleSubtable("Phones", {SampleField("Phone", kAlpha, open)})},
@@ -1074,6 +1079,33 @@ End if)m";
   ASSERT_EQ(TableRecordCount(2), 3);
   EXPECT_EQ(ValueOf(2, 2, 1), FieldValue::Alpha("Rex"));
   EXPECT_EQ(ValueOf(2, 2, 2), FieldValue::Longint(7));
+}
+
+// The method of a field in a row that the user changes has that field as its object: in a phone's
+// row the person's phones with the phone below them, in a pet's row the pet's name.
+PROCESS_TEST(PetRowsTest, ARowsFieldIsTheObjectOfItsOwnMethod) {
+  OpenPeopleAndPets("", "", {{"RowField", R"m(If (Code of the form event=20)
+Parts of a pointer(Object of the process;name;table;field)
+<>seen:=<>seen+Value written as text(table)+"/"+Value written as text(field)+";"
+End if)m"}});
+  SetVariable("seen", TypedValue::Text(""));
+  const auto giveRowFieldsTheMethod = [] {
+    for (SubformArea& area : GetWindowEntryState(TbxFrontWindow())->subformAreas) {
+      for (FormObjectRecord* object : area.formObjects) {
+        if (DataObjectRecord* data = object->AsField()) {
+          data->methodId = kFormMethodId + 3;
+          data->eventMask |= 1u << int(FormEvent::kDataChange);
+        }
+      }
+    }
+  };
+  script.WaitForWindow("People").Do(giveRowFieldsTheMethod);
+  script.ClickAt(FormUser::At("phones", {150, 30})).Click("bAdd").Type("555").Key(kTabKey);
+  script.ClickAt(FormUser::At("pets", {150, 30})).Click("bAdd").Type("Rex").Key(kTabKey);
+  script.Click("bOK");
+  ASSERT_TRUE(Run("Edit"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(std::string(FindVariable("seen").AsText()), "1/3;2/1;");
 }
 
 // A form of a group that the user is not in is refused with the alert, and chooses nothing.

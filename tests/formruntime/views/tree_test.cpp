@@ -356,6 +356,25 @@ TEST_F(TreeTest, ADraggedRowLeavesAsItsReferenceOrItsLabel) {
   EXPECT_FALSE(item->GetDragData(kTextFlavour, after)) << "the drag is over";
 }
 
+// The tree's first row has the id 0, which leaves like any other.
+TEST_F(TreeTest, TheFirstRowLeavesWhenDragged) {
+  auto* item = dynamic_cast<TreeListItem*>(view.GetDialogItem(1));
+  ASSERT_NE(item, nullptr);
+  ASSERT_EQ(birds, 0);
+  treeList->SetListItemInfo(birds, {.text = "Birds", .reference = 0x0A0B0C0D});
+  const Point start = window->ToGlobal(LabelPoint(birds));
+  Bytes reference;
+  Bytes text;
+  user.DragAndHold(start, start + Point{0, 40}).Do([&] {
+    EXPECT_TRUE(item->GetDragData(kListItemFlavour, reference));
+    EXPECT_TRUE(item->GetDragData(kTextFlavour, text));
+  });
+  user.Release().Key(kEscapeKey);
+  view.Handler().RunViewModalLoop();
+  EXPECT_EQ(reference, (Bytes{0x0D, 0x0C, 0x0B, 0x0A}));
+  EXPECT_EQ(std::string(text.begin(), text.end()), "Birds");
+}
+
 // Between the begin and end of an update the tree neither draws nor asks to be drawn.
 TEST_F(TreeTest, WhileUpdatingTheTreeAsksForNoDrawing) {
   const auto validated = [&] {

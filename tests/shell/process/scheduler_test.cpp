@@ -220,9 +220,11 @@ PROCESS_TEST(Scheduler, AChangedFieldInvalidatesWhatDependsOnIt) {
   int redraws = 0;
   gDependentAreas = {{{{1, 2}}, {3}, [&] { ++redraws; }}};
   gDependentEntries = {{{}, {2}, {1}}, {{}, {3}, {2}}, {{{1, 2}}, {}, {3}}, {{{1, 5}}, {}, {4}}};
+  // Other tests of the program may have moved the generation on already.
+  const int32_t generation = gDependencyGeneration;
   MarkFieldChanged(1, 5);
   PublishFieldChanges();
-  EXPECT_EQ(gDependencyGeneration, 0);
+  EXPECT_EQ(gDependencyGeneration, generation);
   ClearTableChangeFlags(1);
   MarkFieldChanged(1, 2);
   PublishFieldChanges();

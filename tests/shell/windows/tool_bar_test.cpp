@@ -8,6 +8,7 @@
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/windows.h"
+#include "shell/process/events.h"
 #include "shell/windows/program_window.h"
 #include "support/engine/dialog_fixture.h"
 #include "support/screenshot.h"
@@ -49,6 +50,44 @@ PROCESS_TEST(ToolBarTest, AButtonIsDrawnRaised) {
   EXPECT_EQ(colour(26, 15), kShadow) << "inner right";
   EXPECT_EQ(colour(15, 23), kShadow) << "inner bottom";
   EXPECT_NE(colour(8, 6), kShadow) << "no shadow inside the white edge";
+
+  HideToolBar();
+  TbxDeleteMenu(kMenuId);
+  TbxDisposeMenu(menu);
+  IgnoreError(TbxCloseResFile(file));
+}
+
+// A click on a button turns into its menu item's command, unless the item is disabled: then the
+// click runs nothing.
+PROCESS_TEST(ToolBarTest, AClickOnADisabledButtonRunsNothing) {
+  test::TempFolder folder;
+  const ScopedDefaultVolume volume(*TbxOpenVolume(folder.Path()));
+  ASSERT_EQ(TbxCreateResFile("icons.rsr"), kNoErr);
+  const ResFileRef file = TbxOpenResFile("icons.rsr");
+  ByteWriter icons(kNativeOrder);
+  for (const int word : {2, 1, 130, 2, 130}) icons.I16(word);
+  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(icons.View()), "Micn"_cc, kMenuId), kNoErr);
+  Menu* menu = TbxNewMenu(kMenuId, "Tools");
+  TbxAppendMenu(menu, "Verify");
+  TbxAppendMenu(menu, "Copy");
+  TbxInsertMenu(menu);
+  TbxDisableItem(menu, 2);
+
+  ShowToolBar();
+  const Point verify = gToolBarWindow->ToGlobal(Point{16, 14});
+  const Point copy = verify + Point{22, 0};
+  std::vector<MenuChoice> commands;
+  const ScopedValue observer(gEventObserver, [](EventRecord& event) { ServeToolBar(event); });
+  EventRecord idle{.what = kNullEvent};
+  ServeToolBar(idle);
+  bool done = false;
+  script.Click(copy).Click(verify).Click(copy).Do([&] { done = true; });
+  while (!done) {
+    EventRecord event;
+    if (GetProcessEvent(kEveryEvent, event) && event.what == kMouseDown)
+      commands.push_back(MenuChoiceOfEvent(event));
+  }
+  EXPECT_EQ(commands, (std::vector<MenuChoice>{{kMenuId, 1}}));
 
   HideToolBar();
   TbxDeleteMenu(kMenuId);
