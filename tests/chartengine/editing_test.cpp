@@ -3,6 +3,7 @@
 #include "chart/module/chart_globals.h"
 #include "chart/objects/chart_objects.h"
 #include "chart/objects/kind_registry.h"
+#include "chartengine/chart_values.h"
 #include "chartengine/editing/chart_editing.h"
 #include "chart/view/coordinates.h"
 #include "chartengine/editing/graph_window.h"
@@ -78,7 +79,7 @@ class ChartEditingArea : public testing::Test {
   ChartArea& Area() { return *chart.Area(area); }
 
   test::StartedChart chart{18000};
-  test::StandInKinds kinds{{kChartColumn, kChartLine}};
+  test::StandInKinds kinds{{kChartColumn, kChartLine, kChart3DColumn, kChart3DLine}};
   ObjectId area = chart.NewArea();
 
  private:
@@ -122,6 +123,48 @@ TEST_F(ChartEditingArea, AChartOfConstantDataIsNotReadAgainAndAKindChangeIsConfi
   EXPECT_EQ(ChangeChartTypeFromMenu(Area(), object, 2), 27);
   EXPECT_EQ(ChartOf(object)->kind, kChartLine);
   EXPECT_EQ(chart.host.alerts.size(), 2u) << "the question, then the error";
+}
+
+// Only a 2D chart in an area whose alert is on asks before its kind changes: the alert is off
+// in a new area, and a 3D chart is never asked for. A question here would be refused.
+TEST_F(ChartEditingArea, OnlyA2DChartWithTheAreasAlertOnAsksBeforeItsKindChanges) {
+  const auto newChart = [&](int32_t kind) -> DrawObject& {
+    const int32_t id = chart.Command(kNewChartFromArraysSelector,
+                                     {int32_t(area), kind, 2, HostArray::OfTexts({"A"}),
+                                      HostArray::OfTexts({"S"}), HostArray::OfReals({1})});
+    return *FindObjectById(Area().objects, false, id);
+  };
+  chart.host.confirm = false;
+  EXPECT_FALSE(Area().settings.kindChangeAlert) << "off in a new area";
+  DrawObject& flat = newChart(kChartColumn);
+  EXPECT_EQ(ChangeChartTypeFromMenu(Area(), flat, 3), 0);
+  EXPECT_EQ(ChartOf(flat)->kind, kChartLine);
+
+  Area().settings.kindChangeAlert = true;
+  DrawObject& deep = newChart(kChart3DColumn);
+  EXPECT_EQ(ChangeChartTypeFromMenu(Area(), deep, 2), 0);
+  EXPECT_EQ(ChartOf(deep)->kind, kChart3DLine);
+  EXPECT_TRUE(chart.host.alerts.empty());
+}
+
+// A preview holds the default data, three series of three integers over the categories 1 to 3,
+// and shows no axis labels and no minor grids.
+TEST_F(ChartEditingArea, APreviewChartHoldsTheDefaultDataWithoutLabelsOrMinorGrids) {
+  ChartRecord preview;
+  ASSERT_EQ(NewPreviewChartRecord(Area(), kChart3DColumn, {0, 0, 100, 160}, preview), 0);
+  ASSERT_EQ(preview.series.size(), 3u);
+  const int expected[3][3] = {{50, 15, 10}, {60, 25, 20}, {70, 35, 30}};
+  for (size_t s = 0; s < 3; ++s)
+    for (int32_t c = 0; c < 3; ++c)
+      EXPECT_EQ(GetChartDataValue(false, c, preview.series[s].values), expected[s][c])
+          << s << " " << c;
+  ASSERT_EQ(preview.categories.count, 3);
+  EXPECT_EQ(GetChartDataValue(false, 2, preview.categories), 3);
+  EXPECT_EQ(GetChartDataValue(false, 1, preview.seriesNames), 2);
+  const auto& part = std::get<Chart3DPart>(preview.part);
+  for (const LabelBlock& labels : part.labels) EXPECT_EQ(labels.placement, 0);
+  for (size_t minor = 0; minor < part.grids.size(); minor += 2)
+    EXPECT_EQ(part.grids[minor].shown, 0) << minor;
 }
 
 // Reading a chart's data again from its table gives its series the module's default fills again.

@@ -195,10 +195,15 @@ TEST_F(ChartPartSettings, TheTextsAndPensOf3DPartsReadBackAsSet) {
       EXPECT_EQ(text.Short(6), 2) << "italic";
       EXPECT_EQ(text.Long(7), 0x00FF00);
     }
-    EXPECT_EQ(Send(37, {ref, id, int16_t(5), int32_t(1), int16_t(4), int16_t(18), int16_t(0),
-                        int32_t(0)}),
-              0)
-        << "a title takes a text";
+    // Codes 0 to 2 name the titles of the category, series and value axes.
+    for (const auto& [code, title] : {std::pair{0, 0}, {1, 2}, {2, 1}}) {
+      EXPECT_EQ(Send(37, {ref, id, int16_t(5), int32_t(code), int16_t(4), int16_t(18 + code),
+                          int16_t(0), int32_t(0)}),
+                0);
+      EXPECT_EQ(std::get<Chart3DPart>(Chart(id).part).titles[size_t(title)].label.text.size,
+                18 + code)
+          << "a title takes a text: " << code;
+    }
     ChartCommandArguments title{
         {ref, id, int16_t(5), int32_t(1), int16_t(0), int16_t(0), int16_t(0), int32_t(0)}};
     EXPECT_EQ(Get(91, title), 0);
@@ -213,6 +218,27 @@ TEST_F(ChartPartSettings, TheTextsAndPensOf3DPartsReadBackAsSet) {
       EXPECT_EQ(pen.Long(5), 0x0000FF);
       EXPECT_EQ(pen.Real(6), 2.0);
     }
+  }
+}
+
+// A 3D part without a pen or a fill takes neither: the command is answered and nothing changes.
+TEST_F(ChartPartSettings, A3DPartWithoutAPenOrAFillTakesNeither) {
+  const int32_t id = NewChart(kChart3DColumn);
+  ASSERT_NE(id, 0);
+  ChartArea& chartArea = *chart.Area(area);
+  chartArea.modified = false;
+  struct Part {
+    const char* what;
+    int16_t partClass;
+    int32_t code;
+  };
+  for (const Part& p : {Part{"the category labels", 4, 0}, Part{"the value axis' title", 5, 2},
+                        Part{"an axis", 3, 0}}) {
+    SCOPED_TRACE(p.what);
+    EXPECT_EQ(Send(35, {ref, id, p.partClass, p.code, int16_t(3), int32_t(0x0000FF), 3.0}), 0);
+    EXPECT_EQ(Send(36, {ref, id, p.partClass, p.code, int16_t(4), int32_t(0x00FF00)}), 0);
+    EXPECT_FALSE(chartArea.modified);
+    EXPECT_EQ(Chart(id).partUndo.kind, PartChangeKind::kNone);
   }
 }
 

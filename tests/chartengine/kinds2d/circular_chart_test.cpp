@@ -135,9 +135,11 @@ TEST(CircularChart, TheRadiusLabelAtTheEdgeGivesWayToTheAngleOf90) {
   };
   const auto [alone, edge] = radiusLabels(0);
   ASSERT_GT(alone.right, edge) << "without angle labels, a label is centred on the edge";
-  const auto [beside, _] = radiusLabels(1);
+  // The angle labels take room, so the circle is smaller: its own edge counts.
+  const auto [beside, besideEdge] = radiusLabels(1);
+  ASSERT_LT(besideEdge, edge);
   EXPECT_FALSE(beside.IsEmpty());
-  EXPECT_LT(beside.right, edge) << "the label on the edge would meet \"90\"";
+  EXPECT_LT(beside.right, besideEdge) << "the label on the edge would meet \"90\"";
 }
 
 // The angles round the outside are drawn when the category labels are shown, and only then.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "chart/objects/chart_calls.h"
 #include "chart/objects/chart_objects.h"
 #include "chartengine/drawing/label_drawing.h"
@@ -53,6 +55,56 @@ TEST(LineChart, PutsEachPointInTheMiddleOfItsSlotAndStacksBySide) {
   ASSERT_EQ(points.size(), 3u);
   for (const auto& [s, reach] : {std::pair{0, 2}, {1, -1}, {2, 5}})
     EXPECT_EQ(points[size_t(s)].Centre().v, 100 - (reach + 5) * 10) << s;
+}
+
+// The points divide the plot along the category axis: left to right in an upright chart, bottom
+// to top in a horizontal one, and the other way when the category axis is reversed.
+TEST(LineChart, TheCategoriesRunAlongTheirAxisInEitherOrientationAndDirection) {
+  const struct {
+    uint8_t horizontal, reversed;
+    int along[3];
+  } cases[] = {{0, 0, {50, 150, 250}},
+               {0, 1, {250, 150, 50}},
+               {1, 0, {250, 150, 50}},
+               {1, 1, {50, 150, 250}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.horizontal) + " " + std::to_string(c.reversed));
+    ChartRecord chart = ChartWithSeries(kChartLine, {{1, 1, 1}});
+    chart.plot = {0, 0, 300, 300};
+    chart.axisMinimum = 0;
+    chart.pixelsPerUnit = 10;
+    chart.tail = Bytes{0, 0, 0, 0, c.horizontal, 0, 1, 0};
+    std::get<Chart2DPart>(chart.part).axes[0].reversed = c.reversed;
+    const std::vector<Rect> markers = ComputeMarkerRects(chart);
+    ASSERT_EQ(markers.size(), 3u);
+    for (size_t k = 0; k < 3; ++k) {
+      const Point centre = markers[k].Centre();
+      EXPECT_EQ(c.horizontal ? centre.v : centre.h, c.along[k]) << k;
+      EXPECT_EQ(c.horizontal ? centre.h : centre.v, c.horizontal ? 10 : 290) << k;
+    }
+  }
+}
+
+// The legend names each series and shows its fill, in a new chart and after new data alike.
+TEST(LineChart, TheLegendNamesEachSeriesInItsFill) {
+  ChartArea area;
+  for (const int8_t kind : {kChartLine, kChartMarkers}) {
+    SCOPED_TRACE(int(kind));
+    ChartRecord chart = ChartWithSeries(kind, {{1, 2}, {3, 4}});
+    ASSERT_EQ(Send(area, chart, kChartSizeRecord), 0);
+    ASSERT_EQ(chart.legend.entries.size(), 2u);
+    EXPECT_EQ(chart.legend.entries[1].text, Bytes({'S', '2'}));
+    EXPECT_EQ(chart.legend.entries[1].fill, chart.seriesFills[1]);
+
+    ChartDataBlock data;
+    for (int s = 0; s < 3; ++s) data.series.push_back({.values = test::Reals({1, 2})});
+    data.categories = test::Texts({"A", "B"});
+    data.seriesNames = test::Texts({"X", "Y", "Z"});
+    ASSERT_EQ(Send(area, chart, kChartTakeData, &data), 0);
+    ASSERT_EQ(chart.legend.entries.size(), 3u);
+    EXPECT_EQ(chart.legend.entries[2].text, Bytes({'Z'}));
+    EXPECT_EQ(chart.legend.entries[2].fill, chart.seriesFills[2]);
+  }
 }
 
 // A line chart of one series has no series to name in its value tips; from two series on it has.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "support/chart/chart_test_host.h"
 #include "support/screenshot.h"
@@ -191,19 +192,28 @@ TEST(ChartParts, ThePlotFitsItsFrame) {
   EXPECT_EQ(GetFramePartsRect(area, kFramePlot | kFrameValueLabels, chart),
             (Rect{19, 10, 171, 381}));
   EXPECT_EQ(GetFramePartsRect(area, kFrameSecondTitle, chart), Rect{});
-  // A shadow offset one way only still widens the plot's part, and the margins, by it.
-  int plainWidth = 0, plainHeight = 0, shadowWidth = 0, shadowHeight = 0;
+  // A shadow offset one way only still widens the plot's part, and the margins, by it; one
+  // pixel either way counts.
+  int plainWidth = 0, plainHeight = 0;
   ComputeChartMargins(area, false, plainWidth, plainHeight, chart);
-  part.shadowH = 4;
-  EXPECT_EQ(GetFramePartsRect(area, kFramePlot, chart), (Rect{19, 39, 171, 385}));
-  ComputeChartMargins(area, false, shadowWidth, shadowHeight, chart);
-  EXPECT_EQ(shadowWidth, plainWidth + 4);
-  part.shadowH = 0;
-  part.shadowV = 6;
-  EXPECT_EQ(GetFramePartsRect(area, kFramePlot, chart), (Rect{19, 39, 177, 381}));
-  ComputeChartMargins(area, false, shadowWidth, shadowHeight, chart);
-  EXPECT_EQ(shadowHeight, plainHeight + 6);
-  part.shadowV = 0;
+  const struct {
+    int16_t h, v;
+    Rect plot;
+  } shadows[] = {{4, 0, {19, 39, 171, 385}},
+                 {1, 0, {19, 39, 171, 382}},
+                 {0, 6, {19, 39, 177, 381}},
+                 {0, 1, {19, 39, 172, 381}}};
+  for (const auto& s : shadows) {
+    SCOPED_TRACE(std::to_string(s.h) + ", " + std::to_string(s.v));
+    part.shadowH = s.h;
+    part.shadowV = s.v;
+    EXPECT_EQ(GetFramePartsRect(area, kFramePlot, chart), s.plot);
+    int shadowWidth = 0, shadowHeight = 0;
+    ComputeChartMargins(area, false, shadowWidth, shadowHeight, chart);
+    EXPECT_EQ(shadowWidth, plainWidth + s.h);
+    EXPECT_EQ(shadowHeight, plainHeight + s.v);
+  }
+  part.shadowH = part.shadowV = 0;
 
   // A shown title goes 10 pixels outside its axis' labels; a title without text is empty.
   auto& title = part.titles[1];
