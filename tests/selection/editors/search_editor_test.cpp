@@ -96,6 +96,8 @@ PROCESS_TEST(SearchEditorTest, TwoLinesFindWhatAFilterFindsAndSurviveAFile) {
   Pick("lcomp", int(Comparator::kEqual));
   TypeValue("A@");
   script.Screenshot("search_editor_two_lines").Click("bsave").ChooseFile(CriteriaPath());
+  // A file dialog left with no file chosen loads nothing, and tells of nothing.
+  script.Click("bload").Key(kEscapeKey);
   script.Click("bClearAll").Click("bload").ChooseFile(CriteriaPath());
   script.Screenshot("search_editor_loaded").Click("bOK");
   RunSearchEditor(1, caller);
@@ -110,6 +112,12 @@ PROCESS_TEST(SearchEditorTest, TwoLinesFindWhatAFilterFindsAndSurviveAFile) {
   caller.count = 2;
   RunSearchEditor(1, caller);
   EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 2, 4}));
+
+  // Fewer than the lines kept: only that many run, and only they are kept. Rank >= 5 alone.
+  caller.count = 1;
+  RunSearchEditor(1, caller);
+  EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(caller.count, -1);
 }
 
 // Return in the value of the last line goes on to a new line.

@@ -8,6 +8,7 @@
 #include "selection/tables_fixture.h"
 #include "storage/access/transactions.h"
 #include "storage/cache/flush.h"
+#include "storage/records/record_load.h"
 #include "support/scoped_fault.h"
 
 namespace zq::test {
@@ -134,6 +135,33 @@ PROCESS_TEST(NamedSets, NoRecordIsInASetThatIsNotThere) {
   gLayerError = kNoErr;
   EXPECT_FALSE(IsRecordInSet("none", 0));
   EXPECT_EQ(gLayerError, kErrNoSuchSet);
+}
+
+// The current record goes into the set or out of it, record 0 as any other; with none current,
+// the record at the selection's place does.
+PROCESS_TEST(NamedSets, TheCurrentRecordOrElseTheOneAtThePlaceGoesInOrOut) {
+  Open();
+  AddRandomRecords(3);
+  ReplaceSelection(kItems, RecordList(std::vector{2, 0, 1}));
+  CurrentSelection(kItems).position = 0;
+  CreateEmptySet("s", kItems);
+  struct Case {
+    int32_t current;
+    bool add;
+    bool holds0, holds2;
+  };
+  for (const auto& [current, add, holds0, holds2] :
+       {Case{0, true, true, false}, Case{kNoRecord, true, true, true},
+        Case{0, false, false, true}, Case{kNoRecord, false, false, false}}) {
+    if (current == kNoRecord) {
+      UnloadCurrentRecord(kItems);
+    } else {
+      ASSERT_EQ(LoadCurrentRecord(current, kItems), kNoErr);
+    }
+    ASSERT_EQ(ChangeRecordInSet("s", kItems, add), kNoErr);
+    EXPECT_EQ(IsRecordInSet("s", 0), holds0) << current << add;
+    EXPECT_EQ(IsRecordInSet("s", 2), holds2) << current << add;
+  }
 }
 
 // A paged selection whose file cannot be renamed is not moved: that is told, and the table keeps

@@ -201,6 +201,27 @@ PROCESS_TEST(PhysicalSort, ALargeTableIsReadAndWrittenInRuns) {
   }
 }
 
+// A field whose index is still to be built has none to leave the disk; it is built afterwards,
+// under the new numbers.
+PROCESS_TEST(PhysicalSort, AnIndexNotYetBuiltIsBuiltUnderTheNewNumbers) {
+  constexpr int kCount = 40;
+  OpenSample({{"Items",
+               {SampleField("Id", FieldType::kLongint),
+                SampleField("Name", FieldType::kAlpha, kFieldIndexed)},
+               kCount,
+               [](int32_t record, SampleRow row) {
+                 row.Set(kId, F::Longint(kCount - 1 - record));
+                 row.Set(kName, F::Alpha(std::to_string(record)));
+               }}},
+             {.buildsIndexes = false});
+  ASSERT_EQ(SortBy({{true, kId}}, {.physical = true}), kNoErr);
+  ASSERT_EQ(WaitForIndexRequests(), kNoErr);
+  for (const int32_t record : {0, kCount - 1}) {
+    EXPECT_EQ(ValueOf(kItems, record, kId).number, record);
+    EXPECT_EQ(FindRecordByIndexedValue(ValueOf(kItems, record, kName), kName, kItems), record);
+  }
+}
+
 PROCESS_TEST(PhysicalSort, AStopAtAnyStepOfTheSortLeavesTheOldOrder) {
   Fill();
   for (int stop = 1;; ++stop) {
