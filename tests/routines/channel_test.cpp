@@ -227,6 +227,18 @@ PROCESS_TEST(ChannelRoutines, TextsWithDelimitersLengthsAndMaps) {
   EXPECT_EQ(fs::file_size(folder / "keep.TXT"), 0u);
 }
 
+// A delimited read keeps the first 32600 bytes and drops the rest up to the delimiter.
+PROCESS_TEST(ChannelRoutines, ADelimitedReadKeepsAtMost32600Bytes) {
+  constexpr size_t kMostKept = 32600;
+  Bytes bytes(kMostKept, uint8_t('a'));
+  for (const char c : std::string_view("bc,z,")) bytes.push_back(uint8_t(c));
+  ReadBack(bytes,
+           "Read text from the channel(long;\",\")\nRead text from the channel(next;\",\")\n"
+           "Open the channel(11)");
+  EXPECT_EQ(Text("long"), std::string(kMostKept, 'a'));
+  EXPECT_EQ(Text("next"), "z");
+}
+
 PROCESS_TEST(ChannelRoutines, ADocumentThatTheMethodOpenedServesOneCall) {
   test::WriteWholeFile(folder / "doc.TXT", test::Hex("'one;two'"));
   RunText("doc:=Open an existing document(" + At("doc.TXT") +

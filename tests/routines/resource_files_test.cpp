@@ -1,3 +1,7 @@
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "language/values/variables.h"
 #include "platform/files/paths.h"
 #include "platform/graphics/graphics.h"
@@ -75,8 +79,13 @@ PROCESS_TEST(ResourceFileRoutines, WrittenResourcesSurviveReopening) {
   RunText("none:=Read a string resource(999;again)");
   EXPECT_EQ(Text("none"), "");
   EXPECT_EQ(Real("OK"), 0);
-  RunText("none:=Item of a string list(202;0;again)");
-  EXPECT_EQ(Real("OK"), 0);
+  // Items count from 1 up to the list's length.
+  for (const auto& [item, text, ok] : std::vector<std::tuple<int, std::string, int>>{
+           {0, "", 0}, {1, "one", 1}, {3, "three", 1}, {4, "", 0}}) {
+    RunText("item:=Item of a string list(202;" + std::to_string(item) + ";again)");
+    EXPECT_EQ(Text("item"), text) << item;
+    EXPECT_EQ(Real("OK"), ok) << item;
+  }
   RunText("Delete a resource(\"STR \";200;again)\nok2:=OK\ns:=Read a string resource(200;again)");
   EXPECT_EQ(Real("ok2"), 1);
   EXPECT_EQ(Text("s"), "");
@@ -92,6 +101,20 @@ PROCESS_TEST(ResourceFileRoutines, WrittenResourcesSurviveReopening) {
   RunText(
       "Close a resource file(again)\nClose a resource file(again)\n"
       "Close a resource file(Time read from text(\"00:00:01\"))");
+}
+
+// A named file takes the extension of the type given as the second argument, both when it is made
+// and when it is opened again by the same name; a type shorter than four characters is not one.
+PROCESS_TEST(ResourceFileRoutines, TheTypeArgumentGivesTheNameItsExtension) {
+  RunText("file:=Make a new resource file(" + At("typed") +
+          ";\"ABCD\")\nWrite a string resource(200;\"Typed\";file)\nClose a resource file(file)\n"
+          "again:=Open a resource file(" + At("typed") +
+          ";\"ABCD\")\ns:=Read a string resource(200;again)\nClose a resource file(again)\n"
+          "short:=Make a new resource file(" + At("short") + ";\"AB\")\nClose a resource file(short)");
+  EXPECT_TRUE(std::filesystem::exists(folder / "typed.ABC"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "typed"));
+  EXPECT_EQ(Text("s"), "Typed");
+  EXPECT_FALSE(std::filesystem::exists(folder / "short.AB"));
 }
 
 // A picture goes into the file without the trailer that it carries in memory, and comes back with

@@ -59,6 +59,8 @@ PROCESS_TEST(Selections, APairWithoutAFieldOrAnArrayWritesNothing) {
   SetVariableInProcess("order", LongArray({1}));
   const std::pair<const char*, Error> cases[] = {
       {"Copy arrays into the selection(numbers; [Items])", kErrNotAField},
+      {"Copy arrays into the selection(numbers; numbers)", kErrNotAField},
+      {"Copy the selection to arrays(numbers; numbers)", kErrNotAField},
       {"Copy arrays into the selection(price; [Items]Number)", kErrNotAnArray},
       {"Copy arrays into the selection(numbers; [Items]Number; price; [Items]Price)",
        kErrNotAnArray},
