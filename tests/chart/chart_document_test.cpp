@@ -768,6 +768,81 @@ TEST(ChartDocument, RefusesChartDataThatDisagreesWithItself) {
   EXPECT_EQ(LoadChartDocument(target, bytes), kErrChartDocumentDamaged);
 }
 
+// A title whose stored length is below -1 is damage, like any other block's: the chart is
+// refused, whichever title it is. Here the second title, empty, sits after its
+// label's format text "Z9".
+TEST(ChartDocument, RefusesATitleOfANegativeLength) {
+  ChartArea area;
+  area.objects.push_back(ChartWithData(false));
+  auto& part = std::get<Chart2DPart>(std::get<ChartRecord>(area.objects[0]->data).part);
+  part.titles[1].label.format.text = "Z9";
+  part.titles[1].title = Bytes{};
+  struct Case {
+    ByteOrder order;
+    Bytes stored;   // the format text, then the empty title
+    Bytes spoiled;  // its length made -2
+  };
+  const Case cases[] = {
+      {ByteOrder::kBig, {0, 0, 0, 2, 'Z', '9', 0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0xFE}},
+      {ByteOrder::kLittle, {2, 0, 0, 0, 'Z', '9', 0, 0, 0, 0}, {0xFE, 0xFF, 0xFF, 0xFF}},
+  };
+  for (const Case& c : cases) {
+    Bytes bytes = Written(area, c.order);
+    const auto at = std::search(bytes.begin(), bytes.end(), c.stored.begin(), c.stored.end());
+    ASSERT_NE(at, bytes.end());
+    ChartArea sound;
+    ASSERT_EQ(LoadChartDocument(sound, bytes), kNoErr);
+    ASSERT_EQ(sound.objects.size(), 1u);
+    const auto& loaded = std::get<ChartRecord>(sound.objects[0]->data);
+    EXPECT_EQ(std::get<Chart2DPart>(loaded.part).titles[1].title, Bytes{});
+    std::copy(c.spoiled.begin(), c.spoiled.end(), at + 6);
+    ChartArea target;
+    EXPECT_EQ(LoadChartDocument(target, bytes), kErrChartDocumentDamaged);
+    EXPECT_TRUE(target.objects.empty());
+  }
+}
+
+// A 2D chart's tables of label fills and label texts are counted in 16 bits: 32767 entries are
+// stored, in either order, and read back; one more is refused rather than written wrong.
+TEST(ChartDocument, ALabelTableHoldsAtMost32767Entries) {
+  const FillAttributes fill{.kind = 0, .colour = 0x01020304};
+  const auto chartWith = [&](size_t fills, size_t texts) {
+    auto object = ChartWithData(false);
+    auto& part = std::get<Chart2DPart>(std::get<ChartRecord>(object->data).part);
+    part.labelFills.assign(fills, fill);
+    part.labelTexts.assign(texts, TextAttributes{});
+    return object;
+  };
+  ChartArea area;
+  area.objects.push_back(chartWith(32767, 32767));
+  struct Case {
+    ByteOrder order;
+    Bytes stored;  // the count, then the first fill's kind, spare byte and colour
+  };
+  const Case cases[] = {
+      {ByteOrder::kBig, {0x7F, 0xFF, 0, 0, 1, 2, 3, 4}},
+      {ByteOrder::kLittle, {0xFF, 0x7F, 0, 0, 4, 3, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    const Bytes bytes = Written(area, c.order);
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), c.stored.begin(), c.stored.end()),
+              bytes.end());
+    ChartArea loaded;
+    ASSERT_EQ(LoadChartDocument(loaded, bytes), kNoErr);
+    ASSERT_EQ(loaded.objects.size(), 1u);
+    const auto& part =
+        std::get<Chart2DPart>(std::get<ChartRecord>(loaded.objects[0]->data).part);
+    EXPECT_EQ(part.labelFills.size(), 32767u);
+    EXPECT_EQ(part.labelTexts.size(), 32767u);
+  }
+  for (const auto& [fills, texts] : {std::pair{32768, 1}, std::pair{1, 32768}}) {
+    ChartArea over;
+    over.objects.push_back(chartWith(size_t(fills), size_t(texts)));
+    EXPECT_EQ(WriteDocumentContents(over, ByteOrder::kBig).GetError(), kErrChartDocumentDamaged)
+        << fills << " fills, " << texts << " texts";
+  }
+}
+
 // A date is three 16-bit numbers, year, month and day, each turned to the document's order.
 TEST(ChartDocument, DateCategoriesKeepTheirThreeNumbersInEitherOrder) {
   ChartArea area;

@@ -1470,6 +1470,30 @@ TEST(ChartEditorMore, TheTextMenusStyleTheSelectedTexts) {
   EXPECT_EQ(FontAt(0, RecordOf(*area.objects.back())).size, otherSize);
 }
 
+// The justification menu marks one item, that of the current justification: a new one takes the
+// mark from the old, from the last item back to the first as well.
+TEST(ChartEditorMore, TheJustificationMenuMarksOnlyTheCurrentJustification) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  scene.AddText("Quarter", true);
+  const ScopedValue<ChartModuleGlobals*> current(gChart, scene.chart.globals.get());
+  const ScopedValue<ChartArea*> active(gChart->activeArea, &area);
+  UpdateAreaMenus(area);
+  const Menu* menu = gChart->menus[kJustificationMenu];
+  const auto marked = [&] {
+    std::vector<int> items;
+    for (int item = 1; item <= 3; ++item)
+      if (TbxGetItemMark(menu, item) != 0) items.push_back(item);
+    return items;
+  };
+  EXPECT_EQ(marked(), std::vector<int>{1}) << "a new text is set to the left";
+  for (const int item : {2, 3, 1, 3, 2}) {
+    EXPECT_EQ(DispatchMenuCommand(area, kJustificationMenu, item), 0);
+    EXPECT_EQ(marked(), std::vector<int>{item});
+    EXPECT_EQ(AreaMenuChecks(area, kJustificationMenu), uint32_t(item));
+  }
+}
+
 // The text being typed in answers for the characters it has selected: bold on a bold word takes
 // the bold away, and only there.
 TEST(ChartEditorMore, TheStyleOfATypedTextIsThatOfItsSelectedCharacters) {
@@ -3257,6 +3281,72 @@ TEST(ChartEditorTracking, TheDraggedFrameIsLightGray) {
     scene.Run();
     EXPECT_EQ(shown, edgeRow % 2 == 0 ? 0xDD : 0x77);
     EXPECT_EQ(scene.ScreenRectOf(*box), start.Moved(by.h, by.v));
+  }
+}
+
+// Dragged with Option, the selection shows copies of its objects where they would go, their
+// outlines drawn solid; without it, only the light gray frame round them.
+TEST(ChartEditorTracking, ADragWithOptionShowsTheObjectsOutlinesWhereTheyWouldGo) {
+  constexpr int kWatched = 16;  // pixels of the top edge at the end of the drag
+  for (const Modifiers held : {Modifiers(0), Modifiers(kOptionKey)}) {
+    SCOPED_TRACE(held);
+    EditorScene scene;
+    ChartArea& area = *scene.area;
+    const Point o = area.viewRect.TopLeft();
+    DrawObject* box = scene.AddRect({o.v + 20, o.h + 20, o.v + 60, o.h + 80}, true);
+    scene.Send({kChartUpdate, 0});
+    const Rect start = scene.ScreenRectOf(*box);
+    const Point by{100, 64};
+    const auto edge = [&] {
+      std::vector<Pixel> pixels;
+      for (int i = 0; i < kWatched; ++i)
+        pixels.push_back(scene.At({start.left + by.h + 8 + i, start.top + by.v}));
+      return pixels;
+    };
+    const std::vector<Pixel> background = edge();
+    int changed = 0;
+    const Point grip{start.left + 15, start.top + 10};
+    scene.user.DragAndHold(scene.Global(grip), scene.Global(grip + by), held)
+        .CatchMoment(
+            [&] {
+              const std::vector<Pixel> now = edge();
+              changed = 0;
+              for (int i = 0; i < kWatched; ++i) changed += now[size_t(i)] != background[size_t(i)];
+              return held ? changed == kWatched : changed > 0;
+            },
+            "the selection has followed the mouse")
+        .Release(held);
+    scene.Run();
+    EXPECT_EQ(changed == kWatched, held != 0) << changed << " of the edge's pixels drawn";
+    EXPECT_EQ(scene.ScreenRectOf(*box), start.Moved(by.h, by.v));
+  }
+}
+
+// The segment that follows the mouse while a polygon is made is at least a pixel wide, however
+// thin the pen; a pen of kind 0 draws it a pixel wide.
+TEST(ChartEditorTracking, APolygonsSegmentShowsWhileItIsMadeHoweverThinThePen) {
+  for (const int16_t width : {int16_t(0), int16_t(256), int16_t(3072)}) {
+    SCOPED_TRACE(width);
+    EditorScene scene;
+    ChartArea& area = *scene.area;
+    area.settings.defaultPen.kind = width == 0 ? 0 : 1;
+    area.settings.defaultPen.width = width;
+    const Point o = area.viewRect.TopLeft() + Point{40, 40};
+    const Point middle = o + Point{40, 0};
+    const Pixel background = scene.At(middle);
+    bool shown = false;
+    SetCurrentTool(area, kPolygonTool);
+    scene.user.Click(scene.Global(o))
+        .Click(scene.Global(o + Point{80, 0}))
+        .CatchMoment(
+            [&] {
+              shown = scene.At(middle) != background;
+              return shown;
+            },
+            "the first segment is drawn")
+        .Key(kEnterKey);
+    scene.Run();
+    EXPECT_TRUE(shown);
   }
 }
 
