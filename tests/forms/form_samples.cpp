@@ -7,12 +7,6 @@
 namespace zq::test {
 namespace {
 
-Bytes Join(std::initializer_list<Bytes> parts) {
-  Bytes joined;
-  for (const Bytes& part : parts) joined.insert(joined.end(), part.begin(), part.end());
-  return joined;
-}
-
 Bytes Longs(ByteOrder order, std::initializer_list<uint32_t> longs) {
   ByteWriter writer(order);
   for (const uint32_t value : longs) writer.U32(value);
@@ -29,6 +23,12 @@ Bytes DisplayRecordHead(ByteOrder order) {
 const char kPatterns[] = "aa 55 aa 55 aa 55 aa 55  ff ff ff ff ff ff ff ff";
 
 }  // namespace
+
+Bytes Join(std::initializer_list<Bytes> parts) {
+  Bytes joined;
+  for (const Bytes& part : parts) joined.insert(joined.end(), part.begin(), part.end());
+  return joined;
+}
 
 Bytes Words(ByteOrder order, std::initializer_list<int> words) {
   ByteWriter writer(order);

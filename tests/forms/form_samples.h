@@ -15,6 +15,8 @@ Bytes ChunkedSampleForm(ByteOrder order);
 Bytes Chunk(ByteOrder order, FourCC id, ByteSpan data);
 Bytes Group(ByteOrder order, FourCC type, std::initializer_list<Bytes> chunks);
 Bytes Words(ByteOrder order, std::initializer_list<int> words);
+// The parts one after the other.
+Bytes Join(std::initializer_list<Bytes> parts);
 
 // What both layouts can say of an object, as a line of text; and that for a form but its groups.
 std::string Describe(const FormObjectRecord& object);

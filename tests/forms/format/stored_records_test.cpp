@@ -16,12 +16,6 @@
 namespace zq::test {
 namespace {
 
-Bytes Join(std::initializer_list<Bytes> parts) {
-  Bytes joined;
-  for (const Bytes& part : parts) joined.insert(joined.end(), part.begin(), part.end());
-  return joined;
-}
-
 // Every field apart from its neighbours, the three spare bytes too.
 DisplayFormatRecord DistinctDisplayRecord() {
   DisplayFormatRecord record;

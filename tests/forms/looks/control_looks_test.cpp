@@ -17,15 +17,8 @@ using test::Ramp;
 
 constexpr Pixel kWellGrey = 0xC8C8C8;  // of the pressed and the mixed marks of look 3
 
-using Colours = std::set<Pixel>;
-
-Colours ColoursIn(const TestCanvas& canvas, const Rect& area) {
-  Colours colours;
-  for (int v = area.top; v < area.bottom; ++v) {
-    for (int h = area.left; h < area.right; ++h) colours.insert(canvas.At(h, v));
-  }
-  return colours;
-}
+using test::Colours;
+using test::ColoursIn;
 
 class ControlLookTest : public testing::Test {
   const test::ToolResources resources_;

@@ -21,15 +21,8 @@ using test::Ramp;
 constexpr Pixel kDialFace = kDialFaceRGB.ToPixel();
 constexpr Pixel kDialBack = kDialBackRGB.ToPixel();
 
-using Colours = std::set<Pixel>;
-
-Colours ColoursIn(const TestCanvas& canvas, const Rect& area) {
-  Colours colours;
-  for (int v = area.top; v < area.bottom; ++v) {
-    for (int h = area.left; h < area.right; ++h) colours.insert(canvas.At(h, v));
-  }
-  return colours;
-}
+using test::Colours;
+using test::ColoursIn;
 
 class IndicatorLookTest : public testing::Test {
   const test::ToolResources resources_;

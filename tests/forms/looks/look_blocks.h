@@ -1,10 +1,12 @@
 #pragma once
 
+#include <set>
 #include <string_view>
 
 #include "forms/looks/grey_ramp.h"
 #include "forms/looks/look.h"
 #include "platform/graphics/graphics.h"
+#include "support/screenshot.h"
 
 // Blocks as the form painters fill them, drawn into the current port.
 
@@ -39,6 +41,17 @@ inline Drawn DrawBlock(int look, LookParamBlock block) {
 
 inline LookParamBlock Draw(int look, const LookParamBlock& block) {
   return DrawBlock(look, block).block;
+}
+
+// The colours that a rectangle of the canvas holds.
+using Colours = std::set<Pixel>;
+
+inline Colours ColoursIn(const TestCanvas& canvas, const Rect& area) {
+  Colours colours;
+  for (int v = area.top; v < area.bottom; ++v) {
+    for (int h = area.left; h < area.right; ++h) colours.insert(canvas.At(h, v));
+  }
+  return colours;
 }
 
 }  // namespace zq::test
