@@ -136,7 +136,14 @@ void StoreHandle(RoutineCallFrame& frame, int i, Bytes bytes, ValueKind kind, Ha
   if (!variable) return;
   if (variable->elementIndex != kNoElement) {
     TypedValue array = GetVariableWithElement(WholeVariable(*variable));
-    if (!array.Is(ArrayKindFor(kind))) return;
+    if (!array.Is(ArrayKindFor(kind))) {
+      // An array of another kind keeps its elements; a declared one says so, as a declared
+      // variable of another kind does.
+      if (how == HandleStore::kAssign && !array.IsUndefined() && IsDeclared(*variable)) {
+        RaiseLanguageError(kErrHandleKindMismatch, frame);
+      }
+      return;
+    }
     if (!array.AsArray()->Contains(*variable->elementIndex)) {
       return RaiseLanguageError(kErrIndexOutOfRange, frame);
     }

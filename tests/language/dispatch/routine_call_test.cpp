@@ -205,6 +205,20 @@ PROCESS_TEST(Dispatch, VariableArgumentsAreWrittenBack) {
   V slot;
   EXPECT_EQ(GetPictureArgument(frame, 3, slot), Bytes({1, 2}));
   EXPECT_EQ(GetBlobArgument(frame, 3, slot), std::nullopt);
+
+  // An element of an array of another kind takes no picture: the array keeps its elements, and
+  // refuses it with error 64 once its kind was declared.
+  const V reals(ValueArray(ValueKind::kRealArray, 2));
+  std::vector<RoutineArgument> element{VariableRef{.name = "reals", .elementIndex = 1}};
+  RoutineCallFrame elementFrame{.arguments = element};
+  for (const bool declared : {false, true}) {
+    SetVariableInProcess("reals", reals);
+    if (declared) FindVariableEntry("reals")->flags |= kVariableDeclared;
+    gLanguageError = kNoErr;
+    AssignPictureArgument(elementFrame, 1, {1, 2});
+    EXPECT_EQ(gLanguageError, declared ? Error(64) : kNoErr) << declared;
+    EXPECT_TRUE(FindVariableInProcess("reals") == reals) << declared;
+  }
 }
 
 // A declared parameter of another kind refuses new bytes with error 64, and is left alone, without

@@ -339,6 +339,23 @@ End for)"});
   }
 }
 
+// A step of 0 or more counts up, however small: 1, 1.5 and 2 at a step of one half, and the end
+// is reached within its tolerance.
+PROCESS_TEST(Methods, CountForLoopsUpByAStepBelowOne) {
+  OpenWithMethods({{"Halves", R"(passes:=0
+For (i; 1; 2; 0.5)
+passes:=passes+1
+End for
+tenths:=0
+For (i; 0; 1; 0.1)
+tenths:=tenths+1
+End for)"}});
+  ASSERT_TRUE(Run("Halves"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("passes"), 3);
+  EXPECT_EQ(Real("tenths"), 11);
+}
+
 // A whole loop variable cannot pass the longint limits: the loop ends after the pass that the step
 // could not go beyond. A loop that went on would stop at its eleventh pass with an error.
 PROCESS_TEST(Methods, ForLoopsEndAtTheLongintLimits) {

@@ -79,6 +79,7 @@ PROCESS_TEST(Statements, EachTargetTakesTheValueInItsOwnWay) {
       {"(v)->:=5", "x", V::Real(5)},
       {"w:=->v", "w", V::Pointer(VariableRef{"v"})},
       {"(w)->->:=7", "x", V::Real(7)},
+      {"x->:=8", "x", V::Real(8)},  // a variable that holds no pointer: the operator passes
       {"Pointer to a variable(\"y\")->:=6", "y", V::Real(6)},
       {"Field as a pointer or number(1; 3)->:=\"via\"", "[Items]Name", V::Text("via")},
       // And, as a routine's argument, to the variable that the routine fills.
