@@ -830,8 +830,7 @@ TEST(ChartDocument, ALabelTableHoldsAtMost32767Entries) {
     ChartArea loaded;
     ASSERT_EQ(LoadChartDocument(loaded, bytes), kNoErr);
     ASSERT_EQ(loaded.objects.size(), 1u);
-    const auto& part =
-        std::get<Chart2DPart>(std::get<ChartRecord>(loaded.objects[0]->data).part);
+    const auto& part = std::get<Chart2DPart>(std::get<ChartRecord>(loaded.objects[0]->data).part);
     EXPECT_EQ(part.labelFills.size(), 32767u);
     EXPECT_EQ(part.labelTexts.size(), 32767u);
   }

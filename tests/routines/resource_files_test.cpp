@@ -108,9 +108,11 @@ PROCESS_TEST(ResourceFileRoutines, WrittenResourcesSurviveReopening) {
 PROCESS_TEST(ResourceFileRoutines, TheTypeArgumentGivesTheNameItsExtension) {
   RunText("file:=Make a new resource file(" + At("typed") +
           ";\"ABCD\")\nWrite a string resource(200;\"Typed\";file)\nClose a resource file(file)\n"
-          "again:=Open a resource file(" + At("typed") +
+          "again:=Open a resource file(" +
+          At("typed") +
           ";\"ABCD\")\ns:=Read a string resource(200;again)\nClose a resource file(again)\n"
-          "short:=Make a new resource file(" + At("short") + ";\"AB\")\nClose a resource file(short)");
+          "short:=Make a new resource file(" +
+          At("short") + ";\"AB\")\nClose a resource file(short)");
   EXPECT_TRUE(std::filesystem::exists(folder / "typed.ABC"));
   EXPECT_FALSE(std::filesystem::exists(folder / "typed"));
   EXPECT_EQ(Text("s"), "Typed");
@@ -127,7 +129,8 @@ PROCESS_TEST(ResourceFileRoutines, PicturesLoseTheirTrailerInTheFile) {
   SetVariableInProcess("p", TypedValue::Picture(held));
   RunText("file:=Make a new resource file(" + At("pictures.res") +
           ")\nWrite a picture resource(301;p;file)\nClose a resource file(file)\n"
-          "again:=Open a resource file(" + At("pictures.res") +
+          "again:=Open a resource file(" +
+          At("pictures.res") +
           ")\nRead a picture resource(301;q;again)\nread:=OK\n"
           "Copy a resource into a BLOB(\"PICT\";301;raw;again)\nClose a resource file(again)");
   EXPECT_EQ(Real("read"), 1);

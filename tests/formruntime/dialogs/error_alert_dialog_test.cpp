@@ -73,8 +73,8 @@ PROCESS_TEST(ErrorAlertDialogTest, TheFailingTokenIsSelected) {
   const auto note = [&] { seen.push_back(selection()); };
   script.Do(note).Click("bContinue");
   script.Do(note).Click("bContinue");
-  ASSERT_EQ(RunErrorAlertDialog({.message = "given", .line = "abcdefgh", .selectionStart = 2,
-                                 .selectionEnd = 5}),
+  ASSERT_EQ(RunErrorAlertDialog(
+                {.message = "given", .line = "abcdefgh", .selectionStart = 2, .selectionEnd = 5}),
             ErrorAlertChoice::kContinue);
   SetVariableInProcess("list", TypedValue(ValueArray(ValueKind::kRealArray, 3)));
   ASSERT_TRUE(Run("Faulty"));
@@ -96,9 +96,9 @@ PROCESS_TEST(ErrorAlertDialogTest, WithoutItsFormTheErrorIsKeptAndNothingIsShown
   const ResFileRef forms = TbxOpenResFile("cut forms");
   ASSERT_NE(forms, kNoResFile);
   constexpr ResourceId kCutFormId = 31000;
-  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(Bytes{0, 1, 2}), kFormResourceType, kCutFormId,
-                           "s_mess"),
-            kNoErr);
+  ASSERT_EQ(
+      TbxAddResource(TbxNewHandleFrom(Bytes{0, 1, 2}), kFormResourceType, kCutFormId, "s_mess"),
+      kNoErr);
   ASSERT_TRUE(Run("Faulty"));  // the script has no step: no dialog waits for the user
   EXPECT_EQ(TbxFrontWindow(), nullptr);
   EXPECT_EQ(LanguageError(), kErrIndexOutOfRange);

@@ -117,8 +117,8 @@ PROCESS_TEST(NamedObjectsTest, AFieldMadeDisplayOnlyBetweenPassesIsDrawnSoBefore
   FormDialog dialog;
   ASSERT_TRUE(OpenDialog(dialog, "TestEntry"));
   const auto inside = [&](std::string_view name) {
-    return PixelAt(dialog->window->portBits, GetDialogVariableRect(dialog, name).TopLeft() +
-                                                  Point{3, 3});
+    return PixelAt(dialog->window->portBits,
+                   GetDialogVariableRect(dialog, name).TopLeft() + Point{3, 3});
   };
   Pixel shown = 0;
   script.Click("bMore").Do([&] { shown = inside("vCount"); }).Click("bMore").Click("bOK");

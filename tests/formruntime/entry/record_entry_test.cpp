@@ -7,6 +7,7 @@
 #include "formruntime/entry/entry_process.h"
 #include "formruntime/entry/record_entry.h"
 #include "formruntime/entry/table_form_fixture.h"
+#include "forms/plugin_areas.h"
 #include "foundation/resources/indexed_strings.h"
 #include "foundation/settings/cust_settings.h"
 #include "language/values/variables.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/windows.h"
 #include "selection/records/selection.h"
 #include "shell/offscreen.h"
-#include "forms/plugin_areas.h"
 #include "shell/plugins/plugin_packages.h"
 #include "shell/plugins/plugin_runtime.h"
 #include "shell/process/field_changes.h"
@@ -1081,14 +1081,13 @@ PROCESS_TEST(RecordEntryTest, AFocusedAreaIsAskedBeforeTheEntryLeavesItAndMayRef
   EXPECT_THAT(focused, ElementsAre("cArea", "cArea", "name"));
   EXPECT_THAT(valid, ElementsAre(false, true, true));
   using Heard = std::pair<int, uint32_t>;
-  EXPECT_THAT(FocusModule::heard,
-              ElementsAre(Heard(21, 0), Heard(40, 0),  // entered by the click
-                          Heard(22, 0),                // refused, leaving
-                          Heard(22, 1),                // refused, staying
-                          Heard(22, 1), Heard(21, 1),  // let go, staying
-                          Heard(22, 0),                // its window went behind
-                          Heard(21, 0),                // and came back
-                          Heard(22, 0), Heard(41, 0)));  // let go, leaving
+  EXPECT_THAT(FocusModule::heard, ElementsAre(Heard(21, 0), Heard(40, 0),  // entered by the click
+                                              Heard(22, 0),                // refused, leaving
+                                              Heard(22, 1),                // refused, staying
+                                              Heard(22, 1), Heard(21, 1),  // let go, staying
+                                              Heard(22, 0),                // its window went behind
+                                              Heard(21, 0),                // and came back
+                                              Heard(22, 0), Heard(41, 0)));  // let go, leaving
   EXPECT_THAT(heardAt, ElementsAre(4, 6, 7)) << "not asked while its window was behind";
 }
 

@@ -1014,8 +1014,8 @@ TEST(ViewWindowTest, TheWindowsBoxesAndCommandKeysReachTheView) {
   view.Handler().RunViewModalLoop();
   EXPECT_EQ(grown, (Point{300 + 40, 200 + 30}));
   // The layer zooms the window itself and tells of the new size as of a resize.
-  EXPECT_THAT(view.heard, ElementsAre("relayout 0", "menu 140 1", "key k", "key k", "relayout 0",
-                                      "close"));
+  EXPECT_THAT(view.heard,
+              ElementsAre("relayout 0", "menu 140 1", "key k", "key k", "relayout 0", "close"));
   EXPECT_EQ(view.GetResult(), ViewResult::kCancelled);
   EXPECT_GT(window->portRect.Width(), 340);  // zoomed to the frame
   TbxCloseWindow(window);

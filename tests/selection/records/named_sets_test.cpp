@@ -151,8 +151,8 @@ PROCESS_TEST(NamedSets, TheCurrentRecordOrElseTheOneAtThePlaceGoesInOrOut) {
     bool holds0, holds2;
   };
   for (const auto& [current, add, holds0, holds2] :
-       {Case{0, true, true, false}, Case{kNoRecord, true, true, true},
-        Case{0, false, false, true}, Case{kNoRecord, false, false, false}}) {
+       {Case{0, true, true, false}, Case{kNoRecord, true, true, true}, Case{0, false, false, true},
+        Case{kNoRecord, false, false, false}}) {
     if (current == kNoRecord) {
       UnloadCurrentRecord(kItems);
     } else {
