@@ -97,10 +97,10 @@ struct Converted {
 
 PROCESS_TEST(Dispatch, AccessorsConvertTheKindsTheyName) {
   const Converted cases[] = {
-      {V::Real(2.6), 3, 2.6, true},  {V::Real(-2.5), -2, -2.5, true},
-      {V::Real(1e12), INT32_MAX, 1e12, true},
-      {V::Longint(-7), -7, -7, true}, {V::Time(3725), 3725, 3725, true},
-      {V::Real(0), 0, 0, false},      {V::Boolean(true), 0, 0, true},
+      {V::Real(2.6), 3, 2.6, true},           {V::Real(-2.5), -2, -2.5, true},
+      {V::Real(1e12), INT32_MAX, 1e12, true}, {V::Longint(-7), -7, -7, true},
+      {V::Time(3725), 3725, 3725, true},      {V::Real(0), 0, 0, false},
+      {V::Boolean(true), 0, 0, true},
   };
   for (const Converted& c : cases) {
     std::vector<RoutineArgument> arguments{c.argument};
@@ -194,9 +194,19 @@ PROCESS_TEST(Dispatch, VariableArgumentsAreWrittenBack) {
     EXPECT_EQ(number, wanted.value_or(0));
   }
 
-  gLanguageError = kNoErr;
-  AssignLongToArgument(frame, 2, 5);  // a plain value
-  EXPECT_EQ(gLanguageError, Error(30));
+  // A plain value is no variable to assign to: error 30; an argument left out takes nothing.
+  using Assign = void (*)(RoutineCallFrame&, int);
+  for (const Assign assign :
+       {+[](RoutineCallFrame&f, int i) { AssignLongToArgument(f, i, 5); },
+        +[](RoutineCallFrame&f, int i) { AssignRealToArgument(f, i, 5.5); },
+        +[](RoutineCallFrame&f, int i) { AssignBooleanToArgument(f, i, true); }}) {
+    gLanguageError = kNoErr;
+    assign(frame, 2);
+    EXPECT_EQ(gLanguageError, Error(30));
+    gLanguageError = kNoErr;
+    assign(frame, 9);
+    EXPECT_EQ(gLanguageError, kNoErr);
+  }
   gLanguageError = kNoErr;
   AssignPictureArgument(frame, 4, {1, 2});  // past the array's end
   EXPECT_EQ(gLanguageError, kErrIndexOutOfRange);
