@@ -12,6 +12,7 @@
 #include "platform/graphics/picture.h"
 #include "platform/memory/byte_writer.h"
 #include "support/chart/chart_test_host.h"
+#include "support/chart/stored_area.h"
 #include "support/hex.h"
 #include "support/screenshot.h"
 
@@ -271,21 +272,7 @@ void BigEndianArea(ByteWriter& out) {
   out.I32(8);
   out.Zeros(6);
   out.I32(762);
-  const size_t span = out.Position();
-  out.Zeros(762);
-  const auto at = [&](size_t offset, auto value) {
-    out.Patch<decltype(value)>(span + offset, value);
-  };
-  at(15, int32_t(0x8000));    // zoom 50 %
-  at(19, int32_t(0x200000));  // its scales
-  at(23, int32_t(0x200000));
-  at(27, uint8_t(1));
-  at(61, int32_t(576 * kPixel));
-  at(65, int32_t(756 * kPixel));
-  at(107, int32_t(2048));  // grid step
-  at(173, int16_t(8));
-  at(175, int32_t(50));
-  at(179, int32_t(51200));
+  test::WriteHalfZoomAreaSection(out);
   out.I16(0);  // no print record: the host's
 }
 

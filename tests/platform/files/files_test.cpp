@@ -1,5 +1,7 @@
 #include "platform/files/files.h"
 
+#include <sys/statvfs.h>
+
 #include <gmock/gmock.h>
 
 #include "platform/files/disk_space.h"
@@ -136,6 +138,23 @@ TEST_F(Files, TheSystemsRefusalsAreToldByTheirKind) {
   EXPECT_EQ(TbxReadAt(file.Get(), -1, buffer), kErrBadPosition);
   EXPECT_EQ(TbxGetFreeBytes(VolumeRef(12345)).GetError(), kErrNoSuchVolume);
   EXPECT_GT(*TbxGetFreeBytes(volume), 0);
+}
+
+// A disk's free bytes are no more than it holds; a file system that keeps no count sets no limit.
+TEST_F(Files, FreeBytesAreTheDisksOwnAndUnlimitedWhereNoCountIsKept) {
+  struct statvfs disk;
+  ASSERT_EQ(statvfs(folder.Path().c_str(), &disk), 0);
+  ASSERT_GT(disk.f_blocks, 0u);
+  const Result<int64_t> free = TbxGetFreeBytes(volume);
+  ASSERT_TRUE(free);
+  EXPECT_GT(*free, 0);
+  EXPECT_LE(uint64_t(*free), uint64_t(disk.f_blocks) * disk.f_frsize);
+
+  ASSERT_EQ(statvfs("/proc", &disk), 0);
+  if (disk.f_blocks != 0) GTEST_SKIP() << "/proc keeps a count here";
+  const Result<VolumeRef> uncounted = TbxOpenVolume("/proc");
+  ASSERT_TRUE(uncounted);
+  EXPECT_EQ(*TbxGetFreeBytes(*uncounted), INT64_MAX);
 }
 
 TEST_F(Files, AFlushReachesClosedAndRenamedFilesAndTheirFolderUntilItSucceeds) {

@@ -171,6 +171,34 @@ PROCESS_TEST(IndexTest, TheFieldsThatDifferAreMarkedChangedInBothRecords) {
   MarkChangedIndexedFields(fields, nullptr, *after);
   EXPECT_TRUE(after->changedFields[kId] && after->changedFields[kAmount] &&
               after->changedFields[kName]);
+
+  // Subrecords are compared place by place, the first included; one without a partner in the
+  // other record has every field changed.
+  const auto parts = [&](RecordBuffer& record, const std::vector<std::string>& names) {
+    SampleRow row(fields, record);
+    for (const std::string& name : names) row.AddSubrecord(kParts).Set(1, FieldValue::Alpha(name));
+    for (const RecordPtr& part : GetSubtableHandle(&record, kParts)) part->changedFields.reset();
+  };
+  const auto changed = [&](const RecordBuffer& record) {
+    std::vector<bool> marks;
+    for (const RecordPtr& part : GetSubtableHandle(&record, kParts)) {
+      marks.push_back(part->changedFields[1]);
+    }
+    return marks;
+  };
+  struct Case {
+    std::vector<std::string> olds, news;
+    std::vector<bool> oldMarks, newMarks;
+  };
+  for (const Case& c : {Case{{"x", "y"}, {"q", "y", "w"}, {true, false}, {true, false, true}},
+                        Case{{"x", "y", "w"}, {"x", "z"}, {false, true, true}, {false, true}}}) {
+    const RecordPtr old = NewRecordBuffer(fields), now = NewRecordBuffer(fields);
+    parts(*old, c.olds);
+    parts(*now, c.news);
+    MarkChangedIndexedFields(fields, old.get(), *now);
+    EXPECT_EQ(changed(*old), c.oldMarks);
+    EXPECT_EQ(changed(*now), c.newMarks);
+  }
 }
 
 PROCESS_TEST(IndexTest, ADamagedTreeGivesAnErrorAndNeverALoop) {
