@@ -14,7 +14,9 @@ namespace {
 constexpr int32_t kPixel = kDocUnitsPerPixel;
 
 void AddTwoObjects(ChartArea& area) {
-  EXPECT_EQ(AddObjectToArea(area, NewShapeObjectRecord({20 * kPixel, 10 * kPixel, 0, 50 * kPixel}, 0)), kNoErr);
+  EXPECT_EQ(
+      AddObjectToArea(area, NewShapeObjectRecord({20 * kPixel, 10 * kPixel, 0, 50 * kPixel}, 0)),
+      kNoErr);
   area.objects.back()->link = ObjectLinkExtension{3, 0x50494354, "ab"};  // an odd record length
   EXPECT_EQ(AddObjectToArea(area, NewLineObject({0, 0}, {30 * kPixel, -30 * kPixel})), kNoErr);
   area.publishedItems.push_back({5, "Both", {1, 2}});
@@ -207,8 +209,7 @@ TEST(ChartBlob, OnlyASoundHeaderCounts) {
   EXPECT_EQ(refused(patched(4, 10)), kErrChartDocumentTooNew);
   EXPECT_EQ(refused(patched(8, int32_t(blob.size() + 2))), kErrWrongFileType)
       << "a total past the end";
-  EXPECT_EQ(refused(patched(20, int32_t(blob.size()))), kErrWrongFileType)
-      << "a section outside";
+  EXPECT_EQ(refused(patched(20, int32_t(blob.size()))), kErrWrongFileType) << "a section outside";
   EXPECT_EQ(refused(patched(24, -5)), kErrWrongFileType);
   EXPECT_EQ(refused(Bytes(blob.begin(), blob.begin() + 40)), kErrWrongFileType);
   for (size_t length = 4; length < blob.size(); ++length)
