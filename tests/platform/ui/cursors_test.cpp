@@ -72,6 +72,24 @@ TEST(Cursors, HidingNestsAndAShowTooManyCountsForNothing) {
   }
 }
 
+// Setting the cursor up again shows the arrow at once, whatever was set or hidden before.
+TEST(Cursors, SettingUpAgainShowsAVisibleArrow) {
+  const test::ScriptedUser user{{320, 240}};
+  const HeadlessBackend& desktop = user.Desktop();
+  TbxInitCursor();
+  TbxSetCursor(*TbxGetCursor(kWatchCursorId));
+  TbxHideCursor();
+  TbxHideCursor();
+  ASSERT_EQ(desktop.cursor.shape, CursorShape::kWatch);
+  ASSERT_FALSE(desktop.cursorVisible);
+  TbxInitCursor();
+  EXPECT_EQ(desktop.cursor.shape, CursorShape::kArrow);
+  EXPECT_TRUE(desktop.cursorVisible);
+  TbxShowCursor();  // a show too many now
+  TbxHideCursor();
+  EXPECT_FALSE(desktop.cursorVisible);
+}
+
 // Without a frame there is nothing to show the cursor on, and nothing is asked of anyone.
 TEST(Cursors, WithoutAFrameHidingAndShowingAskNothing) {
   TbxInitCursor();
