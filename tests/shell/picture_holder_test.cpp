@@ -41,6 +41,8 @@ TEST_F(IconCache, APurgeTakesOnlyWhatNobodyHolds) {
     const PictureHolder holder(1);
     PurgeUnusedCachedResources();
     EXPECT_FALSE(used.expired());
+    // Still in use, so still the one loaded: asking again loads no second copy.
+    EXPECT_EQ(AcquireCachedResource(1), used.lock());
   }
   PurgeUnusedCachedResources();
   EXPECT_TRUE(used.expired() && !forGood.expired());

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "foundation/drawing/print_pages.h"
+#include "foundation/files/extra_file_types.h"
 #include "platform/files/paths.h"
 #include "platform/system/scoped.h"
 #include "platform/text/text_services.h"
@@ -105,6 +106,14 @@ TEST_F(DesktopTest, SeveralTypesGetACombinedFilter) {
               ElementsAre(FileFilter{"Data file (*.ZQD)", {"ZQD"}}));
   EXPECT_EQ(BuildFileFilter(std::array{"BAS5"_cc, "BASY"_cc}).back(),
             (FileFilter{"All these types (*.ZQB;*.ZQC)", {"ZQB", "ZQC"}}));
+}
+
+// Only the entries that have a name are offered, and only those count towards the combined filter.
+TEST_F(DesktopTest, AnEntryWithoutANameIsLeftOutOfTheFilter) {
+  RegisterExtraFileType({"ZQnn"_cc, "ZQN", ""});
+  RegisterExtraFileType({"ZQnm"_cc, "ZQM", "Named"});
+  EXPECT_THAT(BuildFileFilter(std::array{"ZQnn"_cc, "ZQnm"_cc}),
+              ElementsAre(FileFilter{"Named (*.ZQM)", {"ZQM"}}));
 }
 
 // A type that nobody registered is offered by the first three characters of its code.

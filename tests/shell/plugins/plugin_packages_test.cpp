@@ -249,6 +249,8 @@ PROCESS_TEST(PluginPackagesTest, APackageThatEndedTheProgramIsLeftOutUntilItIsRe
   EXPECT_EQ(gLoadedPackages.size(), 1u);
   ASSERT_EQ(user.noteTexts.size(), 1u);
   EXPECT_NE(user.noteTexts[0].find("b_crashes.so"), std::string::npos) << user.noteTexts[0];
+  EXPECT_TRUE(user.noteTexts[0].starts_with("The plug-in package b_crashes.so is left out: the"))
+      << user.noteTexts[0];
   const std::string log(AsText(test::ReadWholeFile(SettingsFolder() / "Packages.log")));
   for (const char* line :
        {"a_good.so: loaded", "b_crashes.so: left out", "c_no_package.so: passed over",
