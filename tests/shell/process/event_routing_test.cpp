@@ -401,6 +401,23 @@ PROCESS_TEST(EventRoutingTest, AWindowsKindProcedureDrawsItAndHearsOfItsResize) 
   EXPECT_THAT(heard, testing::Contains(Heard{KindMessage::kEvent, window, window, kResizedMark}));
 }
 
+// A window without a kind at the front hides the kind windows that have kind data; one without
+// data (the clipboard window) is neither hidden nor shown, and a kind window at the front hides
+// nothing.
+PROCESS_TEST(EventRoutingTest, AWindowWithoutAKindInFrontHidesTheKindWindowsWithData) {
+  Window* floater = NewProgramWindow({.bounds = kLeft});
+  Window* clipboard = NewProgramWindow({.bounds = kRight});
+  Window* plain = NewProgramWindow({.bounds = kLeft.Moved(20, 20)});
+  ASSERT_NE(SetWindowKind(floater, "FLOT"_cc, 5), nullptr);
+  ASSERT_NE(SetWindowKind(clipboard, "CLIP"_cc), nullptr);
+
+  SelectProcessWindow(clipboard);
+  EXPECT_TRUE(floater->visible && clipboard->visible);
+  SelectProcessWindow(plain);
+  EXPECT_FALSE(floater->visible);
+  EXPECT_TRUE(clipboard->visible && plain->visible);
+}
+
 PROCESS_TEST(EventRoutingTest, ClipboardWindowShowsTheTextAndGoesToWhoeverOpensIt) {
   TbxZeroScrap();
   ASSERT_EQ(TbxPutScrap("TEXT"_cc, Bytes{'H', 'i'}), kNoErr);
