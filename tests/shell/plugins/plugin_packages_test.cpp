@@ -1,5 +1,6 @@
 #include "shell/plugins/plugin_packages.h"
 
+#include <dlfcn.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -253,8 +254,10 @@ PROCESS_TEST(PluginPackagesTest, APackageThatEndedTheProgramIsLeftOutUntilItIsRe
       << user.noteTexts[0];
   const std::string log(AsText(test::ReadWholeFile(SettingsFolder() / "Packages.log")));
   for (const char* line :
-       {"a_good.so: loaded", "b_crashes.so: left out", "c_no_package.so: passed over",
-        "d_refuses.so: passed over", "e_no_library.so: passed over"}) {
+       {"a_good.so: loaded", "b_crashes.so: left out",
+        "c_no_package.so: passed over: it is not a plug-in package",
+        "d_refuses.so: passed over: it refused",
+        "e_no_library.so: passed over: it is not a library"}) {
     EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
   }
 
@@ -271,6 +274,31 @@ PROCESS_TEST(PluginPackagesTest, APackageThatEndedTheProgramIsLeftOutUntilItIsRe
   std::filesystem::last_write_time(folder / "b_crashes.so",
                                    std::filesystem::file_time_type::clock::now());
   EXPECT_EQ(LoadPluginPackages(folder.Path()), 2);
+}
+
+// A library that does not become a package is let go at once, whatever kept it out.
+PROCESS_TEST(PluginPackagesTest, ALibraryThatIsNoPackageIsLetGo) {
+  const test::TempFolder folder;
+  for (const char* from : {ZQ_TEST_COMPONENT, ZQ_TEST_PACKAGE_REFUSING, ZQ_TEST_PACKAGE_MISCOUNTING,
+                           ZQ_TEST_PACKAGE_MISNUMBERING, ZQ_TEST_PACKAGE_NAME_TOO_LONG}) {
+    // A copy of its own, which nothing else in this process may have loaded.
+    const std::filesystem::path path = folder.Path() / std::filesystem::path(from).filename();
+    std::filesystem::copy_file(from, path);
+    EXPECT_FALSE(LoadPluginPackage(PathToText(path))) << from;
+    void* still = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_EQ(still, nullptr) << from;
+    if (still) dlclose(still);
+  }
+  EXPECT_TRUE(gLoadedPackages.empty() && gPluginCommands.empty());
+}
+
+// A routine's name holds 31 characters at most: a package that names one with 32 describes itself
+// wrongly and is not loaded.
+PROCESS_TEST(PluginPackagesTest, ARoutinesNameHoldsThirtyOneCharactersAtMost) {
+  ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE_LONGEST_NAME));
+  EXPECT_EQ(FindPluginCommandByName(std::string(31, 'n')), 8);
+  EXPECT_FALSE(LoadPluginPackage(ZQ_TEST_PACKAGE_NAME_TOO_LONG));
+  EXPECT_EQ(gLoadedPackages.size(), 1u);
 }
 
 struct RoutineSaw {

@@ -19,7 +19,8 @@
 // program's service, as a package would. Built with TEST_PACKAGE_CRASHES it brings the program down
 // as it describes itself; with TEST_PACKAGE_REFUSES it refuses to be loaded; with
 // TEST_PACKAGE_MISCOUNTS it claims one routine more than it describes; with TEST_PACKAGE_MISNUMBERS
-// its last routine has a number past the count.
+// its last routine has a number past the count; with TEST_PACKAGE_NAME_LENGTH its last routine's
+// name is that many letters 'n' long.
 
 #include <cstdlib>
 #include <cstring>
@@ -110,6 +111,11 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
       block->routines[7].resultType = 2;
       block->routines[7].parameterCount = 1;
       block->routines[7].parameterTypes[0] = 99;
+#if defined(TEST_PACKAGE_NAME_LENGTH)
+      // The last routine's name claims this length, over as many letters as its field holds.
+      block->routines[7].name[0] = TEST_PACKAGE_NAME_LENGTH;
+      std::memset(block->routines[7].name + 1, 'n', sizeof block->routines[7].name - 1);
+#endif
 #if defined(TEST_PACKAGE_MISNUMBERS)
       block->routines[block->count - 1].number = static_cast<uint16_t>(block->count + 1);
 #endif
