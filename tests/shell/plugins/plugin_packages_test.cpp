@@ -253,11 +253,10 @@ PROCESS_TEST(PluginPackagesTest, APackageThatEndedTheProgramIsLeftOutUntilItIsRe
   EXPECT_TRUE(user.noteTexts[0].starts_with("The plug-in package b_crashes.so is left out: the"))
       << user.noteTexts[0];
   const std::string log(AsText(test::ReadWholeFile(SettingsFolder() / "Packages.log")));
-  for (const char* line :
-       {"a_good.so: loaded", "b_crashes.so: left out",
-        "c_no_package.so: passed over: it is not a plug-in package",
-        "d_refuses.so: passed over: it refused",
-        "e_no_library.so: passed over: it is not a library"}) {
+  for (const char* line : {"a_good.so: loaded", "b_crashes.so: left out",
+                           "c_no_package.so: passed over: it is not a plug-in package",
+                           "d_refuses.so: passed over: it refused",
+                           "e_no_library.so: passed over: it is not a library"}) {
     EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
   }
 
