@@ -2,10 +2,12 @@
 
 #include "foundation/memory/handles.h"
 #include "platform/graphics/graphics.h"
+#include "platform/ui/windows.h"
 #include "shell/process/field_changes.h"
 #include "shell/process/process.h"
 #include "shell/process/run_state.h"
 #include "shell/process/semaphores.h"
+#include "shell/windows/program_window.h"
 #include "support/engine/process_fixture.h"
 
 namespace zq {
@@ -51,6 +53,22 @@ PROCESS_TEST(Scheduler, EachProcessKeepsItsOwnGlobalsAndStates) {
   EXPECT_EQ(TbxGetPort(), &ours);
   EXPECT_EQ(TbxCurResFile(), resourceFile);
   EXPECT_EQ(gCurrentProcess->State<std::string>(), "ours");
+}
+
+// Only the first process takes over the window that is current when it is made; one made while
+// another lives starts without a current window.
+TEST_F(Scheduler, OnlyTheFirstProcessTakesOverTheCurrentWindow) {
+  Window* window = TbxNewWindow({.bounds = {50, 50, 100, 100}, .visible = false});
+  const ScopedValue current(gCurrentWindow, window);
+  RunAsProcess([&] {
+    EXPECT_EQ(gCurrentWindow, window);
+    std::vector<Window*> seen;
+    ASSERT_NE(StartLoop([&] { seen.push_back(gCurrentWindow); }, "Second"), kNoProcess);
+    ASSERT_TRUE(YieldUntil([&] { return !seen.empty(); }));
+    EXPECT_EQ(seen.front(), nullptr);
+    EXPECT_EQ(gCurrentWindow, window);
+  });
+  TbxDisposeWindow(window);
 }
 
 PROCESS_TEST(Scheduler, ExclusivityHoldsAllButTheFlushProcess) {
