@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/windows.h"
+#include "shell/process/events.h"
 #include "shell/process/process.h"
 #include "shell/windows/program_window.h"
 #include "shell/windows/window_list.h"
@@ -76,6 +79,47 @@ PROCESS_TEST(WindowChrome, TheCellGridFramesEveryCellAndErasesTheRest) {
   DrawCellGridBackground(3, 0, 0);
   EXPECT_FALSE(ink(0, 10));
   EXPECT_FALSE(ink(100, 100));
+}
+
+// Zooming takes the window to the frame's standard place, noting where it was, and the next zoom
+// takes it back there.
+PROCESS_TEST(WindowChrome, ZoomingGoesToTheStandardPlaceAndBack) {
+  const CurrentWindow current;
+  Window* window = current.window;
+  TbxMoveWindow(window, 60, 120);
+  const Rect before = window->ContentRect();
+  ASSERT_NE(before.top, before.left);
+  Rect userState;
+  ZoomWindowInFrame(userState);
+  EXPECT_EQ(window->ContentRect(), StandardWindowRect());
+  EXPECT_EQ(userState, before);
+  ZoomWindowInFrame(userState);
+  EXPECT_EQ(window->ContentRect(), before);
+}
+
+// Tracking a rectangle puts it back as it was, and says whether the button went up inside it.
+PROCESS_TEST(WindowChrome, TrackingARectangleSaysWhetherTheButtonWentUpInside) {
+  const CurrentWindow current;
+  Window* window = current.window;
+  const Rect rect{20, 20, 60, 60};
+  const Point inside = window->ToGlobal(rect.Centre());
+  const Point outside = window->ToGlobal(Point{100, 100});
+  const auto inverted = [&] {
+    return PixelAt(gScreenBits, window->ToGlobal(rect.Centre())) == kBlackPixel;
+  };
+  for (const auto& [from, to, wentUpInside] : {std::tuple{outside, inside, true},
+                                               {inside, outside, false},
+                                               {outside, outside, false},
+                                               {inside, inside, true}}) {
+    TbxEraseRect(window->portRect);
+    script.Drag(from, to);
+    EventRecord event;
+    for (int turn = 0; turn < 100 && !(GetProcessEvent(kMouseDownMask, event)); ++turn) {
+    }
+    ASSERT_EQ(event.what, kMouseDown);
+    EXPECT_EQ(TrackRectInvert(rect), wentUpInside);
+    EXPECT_FALSE(inverted()) << "put back";
+  }
 }
 
 }  // namespace
