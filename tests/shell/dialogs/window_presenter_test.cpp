@@ -51,6 +51,18 @@ class WindowPresenterTest : public DialogTest {
     }
     return std::max(last - first + 1, 0);
   }
+  // The pixels of the middle row of the front thermometer's bar, inside its frame, once it shows
+  // this count.
+  static std::vector<Pixel> BarAt(int32_t count, int32_t total) {
+    WindowPresenter().UpdateProgress(count, total);
+    constexpr Rect kBar{30, 10, 46, 310};
+    const Window* window = FrontWindowOfProcess();
+    std::vector<Pixel> row;
+    for (int h = kBar.left + 1; h < kBar.right - 1; ++h) {
+      row.push_back(PixelAt(gScreenBits, window->ToGlobal(Point{h, (kBar.top + kBar.bottom) / 2})));
+    }
+    return row;
+  }
   // The rows of the thermometer's count, and of its note under it.
   static constexpr std::pair<int, int> kCountRows{51, 69};
   static constexpr std::pair<int, int> kNoteRows{70, 88};
@@ -93,6 +105,23 @@ PROCESS_TEST(WindowPresenterTest, TheThermometerShowsANoteAndErasesIt) {
   const auto plain = shown("");
   EXPECT_FALSE(shown("Waiting for a record held by process 7") == plain);
   EXPECT_TRUE(shown("") == plain);
+}
+
+// A count that goes back shows the shorter bar, not the longer one that was drawn before.
+PROCESS_TEST(WindowPresenterTest, ACountThatGoesBackShowsTheShorterBar) {
+  const ScopedThermometer thermometer("Sorting");
+  const std::vector<Pixel> shorter = BarAt(2, 10);
+  EXPECT_NE(BarAt(8, 10), shorter);
+  EXPECT_EQ(BarAt(2, 10), shorter);
+}
+
+// A count equal to its total fills the bar, whatever the total, the least of 1 included.
+PROCESS_TEST(WindowPresenterTest, ACountThatReachesItsTotalFillsTheBar) {
+  const ScopedThermometer thermometer("Sorting");
+  const std::vector<Pixel> full = BarAt(10, 10);
+  EXPECT_NE(BarAt(0, 1), full);
+  EXPECT_EQ(BarAt(1, 1), full);
+  EXPECT_NE(BarAt(1, 2), full);
 }
 
 // A stage counts in its own unit: "3 of 40 records".
