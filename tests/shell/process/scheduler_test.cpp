@@ -125,6 +125,8 @@ PROCESS_TEST(Scheduler, AProcessOnACounterSleepsUntilItIsSpentOrTheProcessIsAske
   };
   const std::pair<int32_t, bool> cases[] = {{1, false}, {0, true}, {7, false}, {-3, true}};
   for (const auto& [value, runs] : cases) EXPECT_EQ(runsWith(value), runs) << value;
+  ASSERT_FALSE(runsWith(1));
+  EXPECT_EQ(GetProcessState(number), ProcessState::kWaitingOnCounter);
   ProcessByNumber(number)->marks.Add(ProcessMark::kAbortRequested);
   EXPECT_TRUE(runsWith(1));
 }
