@@ -2,10 +2,13 @@
 
 #include "foundation/memory/handles.h"
 #include "platform/graphics/graphics.h"
+#include "platform/ui/windows.h"
 #include "shell/process/field_changes.h"
 #include "shell/process/process.h"
+#include "shell/process/process_context.h"
 #include "shell/process/run_state.h"
 #include "shell/process/semaphores.h"
+#include "shell/windows/program_window.h"
 #include "support/engine/process_fixture.h"
 
 namespace zq {
@@ -51,6 +54,32 @@ PROCESS_TEST(Scheduler, EachProcessKeepsItsOwnGlobalsAndStates) {
   EXPECT_EQ(TbxGetPort(), &ours);
   EXPECT_EQ(TbxCurResFile(), resourceFile);
   EXPECT_EQ(gCurrentProcess->State<std::string>(), "ours");
+}
+
+// Acting for a window's owner puts the owner's globals in force for the scope, keeps for the
+// owner what was changed there, and gives the caller its own back afterwards.
+PROCESS_TEST(Scheduler, ActingForAWindowsOwnerSwapsTheGlobalsBothWays) {
+  Window* theirs = nullptr;
+  Error seen = kNoErr;
+  const int owner = StartLoop([&] {
+    if (!theirs) {
+      theirs = NewProgramWindow({.bounds = {100, 20, 200, 220}});
+      gLayerError = kErrDiskFull;
+    }
+    seen = gLayerError;
+  });
+  ASSERT_TRUE(YieldUntil([&] { return seen == kErrDiskFull; }));
+  gLayerError = kErrIo;
+  const int self = gCurrentProcessNumber;
+  {
+    const ScopedProcessContext context(theirs);
+    EXPECT_EQ(gCurrentProcessNumber, owner);
+    EXPECT_EQ(gLayerError, kErrDiskFull);
+    gLayerError = kErrBadParameter;
+  }
+  EXPECT_EQ(gCurrentProcessNumber, self);
+  EXPECT_EQ(gLayerError, kErrIo);
+  EXPECT_TRUE(YieldUntil([&] { return seen == kErrBadParameter; }));
 }
 
 PROCESS_TEST(Scheduler, ExclusivityHoldsAllButTheFlushProcess) {
