@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -219,6 +220,22 @@ PROCESS_TEST(PackageServices, AResourceIsFoundByIndexAndByName) {
   ASSERT_EQ(Serve(ZQ_SERVICE_INDEXED_RESOURCE, indexed), ZQ_SERVICE_DONE);
   const std::string firstBytes = Read(indexed.handle);
   EXPECT_TRUE(firstBytes == "abc" || firstBytes == "xyz") << firstBytes;
+
+  // The last index finds the other one; one past it, and an id that the file lacks, hand out
+  // no handle at all.
+  ZqPluginCallBlock last = Block();
+  last.first = kType;
+  last.second = 2;
+  ASSERT_EQ(Serve(ZQ_SERVICE_INDEXED_RESOURCE, last), ZQ_SERVICE_DONE);
+  EXPECT_EQ(Read(last.handle), firstBytes == "abc" ? "xyz" : "abc");
+  for (const auto& [service, second] : {std::pair{ZQ_SERVICE_INDEXED_RESOURCE, 3},
+                                        {ZQ_SERVICE_GET_RESOURCE, std::max(id, other) + 1}}) {
+    ZqPluginCallBlock missing = Block();
+    missing.first = kType;
+    missing.second = second;
+    EXPECT_EQ(Serve(service, missing), kErrResNotFound) << service;
+    EXPECT_EQ(missing.handle, 0) << service;
+  }
 
   ZqPluginCallBlock renamed = Block("renamed");
   renamed.handle = indexed.handle;

@@ -3,11 +3,17 @@
 #include "platform/graphics/draw_procs.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/icon.h"
+#include "platform/system/clock.h"
 #include "platform/system/scoped.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
+#include "platform/ui/internal/menu_panel.h"
 #include "platform/ui/look_colours.h"
+#include "platform/ui/traps.h"
+#include "platform/ui/windows.h"
 #include "shell/appearance/appearance.h"
 #include "shell/appearance/clipped_drawing.h"
+#include "shell/appearance/control_tracking.h"
 #include "shell/appearance/icon_drawing.h"
 #include "shell/appearance/long_menus.h"
 #include "shell/appearance/window_geometry.h"
@@ -39,9 +45,13 @@ TEST(Appearance, TheLastItemOfAnOverlongMenuOpensAListOfAllItems) {
   test::ScriptedUser user;
   Menu* menu = TbxNewMenu(200, "Long");
   menu->items.assign(40000, {"x"});
+  Rect shown;
+  user.Do([&] { shown = layer::OpenMenuPanel()->Bounds(); });
   user.ChoosePopUpItem(32767).Key(kEndKey).Type("\n");
   EXPECT_EQ(PopUpMenuSelectLong(menu, 300, 100, 39000, 12, kSystemFont), (MenuChoice{200, 40000}));
   EXPECT_EQ(TbxCountMItems(menu), 40000);
+  // The cut copy pops up at the point it was given, as the whole menu would.
+  EXPECT_EQ(shown.left, 100);
 }
 
 // A menu that is exactly as long as a pop-up can be is shown whole: its last item is its own.
@@ -54,6 +64,40 @@ TEST(Appearance, AMenuOfTheMostItemsIsShownAsItIs) {
   user.ChoosePopUpItem(32767);
   EXPECT_EQ(PopUpMenuSelectLong(menu, 300, 100, 32767, 12, kSystemFont), (MenuChoice{201, 32767}));
   EXPECT_TRUE(user.IsDone());
+}
+
+// Tracked through the patch, a control's action runs at most once in three ticks however often the
+// layer offers it (a thumb offers it at each move); without an action the control is tracked as the
+// layer tracks it. The action here takes its own time, and the drag moves twice.
+TEST(Appearance, ATrackedControlsActionRunsAtMostOnceInThreeTicks) {
+  test::ScriptedUser user{{640, 480}};
+  const ScopedValue traps(gTraps, gTraps);
+  InstallControlTrackingPatch();
+  Window* window = TbxNewWindow({.bounds = {100, 100, 340, 460}, .title = "Bar"});
+  Control* bar = TbxNewControl(
+      window, {.rect = {0, 344, 150, 360}, .maximum = 100, .kind = ControlKind::kScrollBar});
+  ControlAction action;
+  std::vector<int> parts;
+  const auto handle = [&](const EventRecord& event) {
+    if (event.what != kMouseDown) return;
+    parts.push_back(TbxTrackControl(bar, window->ToLocal(event.where), action));
+  };
+  int top = 125;  // of the thumb, which follows the mouse a value a pixel
+  for (const auto& [takes, runs] : {std::pair{0, 1}, {3, 2}}) {
+    std::vector<Ticks> calls;
+    action = [&calls, takes](Control*, int) {
+      calls.push_back(TbxPeekTickCount());
+      AdvanceVirtualClock(TicksToMilliseconds(takes));
+    };
+    user.Drag({452, top}, {452, top + 20}).Run(handle);
+    top += 20;
+    EXPECT_EQ(std::ssize(calls), runs) << "an action that takes " << takes << " ticks";
+    for (size_t n = 1; n < calls.size(); ++n) EXPECT_GE(calls[n] - calls[n - 1], 3u);
+  }
+  action = {};
+  user.Drag({452, top}, {452, top + 10}).Run(handle);
+  EXPECT_EQ(parts, (std::vector<int>{kInThumb, kInThumb, kInThumb}));
+  EXPECT_EQ(bar->value, 50);
 }
 
 // Dark greys turn mid grey, the button face's greys stay, and every other colour turns white.

@@ -120,6 +120,17 @@ TEST_F(PictureWindowTest, FitsThePictureThenShowsItAtItsOwnSizeToScrollAndDrag) 
   EXPECT_EQ(shown.Scroll(), (Point{}));
 }
 
+// A click in the zoom box that the layer leaves to the window, released inside, zooms it to the
+// picture's own size; the next one zooms it back.
+TEST_F(PictureWindowTest, AClickInTheZoomBoxLeftToTheWindowZoomsIt) {
+  for (const bool zoomed : {true, false}) {
+    const std::optional<Point> box = ZoomBox(shown.GetWindow());
+    ASSERT_TRUE(box);
+    shown.Click({.what = kMouseDown, .where = *box});
+    EXPECT_EQ(shown.IsZoomed(), zoomed);
+  }
+}
+
 TEST_F(PictureWindowTest, ItsButtonPrintsThePictureOnOnePage) {
   const std::filesystem::path pdf = folder / "picture.pdf";
   user.ClickAt([&] {

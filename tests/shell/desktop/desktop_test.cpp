@@ -4,6 +4,7 @@
 #include "foundation/files/extra_file_types.h"
 #include "platform/files/paths.h"
 #include "platform/system/scoped.h"
+#include "platform/system/settings.h"
 #include "platform/text/text_services.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
@@ -147,6 +148,48 @@ TEST_F(DesktopTest, OnlyTheDirectPrintMethodTurnsTheLayersClippingOff) {
   EXPECT_EQ(TbxLayerSetting(kNoPrintClipping, 1), 1);
   ReadPrintingSettings(/*readIni=*/false);
   EXPECT_EQ(TbxLayerSetting(kNoPrintClipping, before), 7);
+}
+
+// Read from the debugging INI file, the direct method makes the clipping 1 whatever the file says,
+// and so leaves the layer's own clipping on; the other methods keep the file's clipping.
+TEST_F(DesktopTest, TheDirectPrintMethodFromTheIniFileClipsAtSettingOne) {
+  constexpr int kNoPrintClipping = 55;
+  const fs::path ini = SettingsFolder() / "ZQDEBUG.INI";
+  const std::optional<Bytes> kept =
+      fs::exists(ini) ? std::optional(test::ReadWholeFile(ini)) : std::nullopt;
+  const ScopedValue mode(gPrintMode, gPrintMode);
+  const ScopedValue clipping(gPrintClipping, gPrintClipping);
+  const int32_t before = TbxLayerSetting(kNoPrintClipping, 7);
+  struct Case {
+    const char* method;
+    const char* clipping;
+    int16_t mode;
+    int clipped;
+  };
+  for (const Case& test : {Case{"1", "3", 1, 1}, Case{"0", "3", 0, 3}, Case{"2", "0", 2, 0}}) {
+    ASSERT_EQ(TbxWriteProfileString("ZQDEBUG.INI", "PRINTING", "Method", test.method), kNoErr);
+    ASSERT_EQ(TbxWriteProfileString("ZQDEBUG.INI", "PRINTING", "Clipping", test.clipping), kNoErr);
+    ReadPrintingSettings(/*readIni=*/true);
+    EXPECT_EQ(gPrintMode, test.mode) << test.method;
+    EXPECT_EQ(gPrintClipping, test.clipped) << test.method;
+    EXPECT_EQ(TbxLayerSetting(kNoPrintClipping, 7), 7) << test.method;
+  }
+  TbxLayerSetting(kNoPrintClipping, before);
+  if (kept) {
+    test::WriteWholeFile(ini, *kept);
+  } else {
+    fs::remove(ini);
+  }
+}
+
+// A volume with more room than a signed 32-bit count holds reports the most that it can; one that
+// cannot be asked reports none.
+TEST_F(DesktopTest, AVolumesFreeBytesStopAtTheLargestCount) {
+  EXPECT_EQ(GetVolumeFreeBytes(VolumeRef(12345)), 0);
+  if (fs::space(folder.Path()).available <= 0x7FFFFFFE) {
+    GTEST_SKIP() << "this disk has too little room to show the limit";
+  }
+  EXPECT_EQ(GetVolumeFreeBytes(*TbxOpenVolume(folder.Path())), 0x7FFFFFFE);
 }
 
 TEST_F(DesktopTest, RegistrationWritesItsTwoFilesOnlyWhenTheyDiffer) {

@@ -72,6 +72,22 @@ PROCESS_TEST(NetworkComponentsTest, OnlyAComponentThatOpensIsKeptUnderItsOwnName
   EXPECT_EQ(NetworkSelectorCall(1, 30), 0) << "an unloaded component is not called";
 }
 
+// A name handed to a component is length-prefixed, and cut at the 255 characters that a length
+// byte can count.
+PROCESS_TEST(NetworkComponentsTest, ANameHandedInIsCutAtTheLongestALengthByteCounts) {
+  ASSERT_TRUE(LoadNetworkComponents());
+  const std::pair<std::string, int32_t> cases[] = {
+      {"example.org", 11 * 256 + 'g'},
+      {std::string(254, 'y') + 'z', 255 * 256 + 'z'},
+      {std::string(255, 'y') + 'z', 255 * 256 + 'y'},
+  };
+  for (const auto& [name, heard] : cases) {
+    int32_t answer = -1;
+    EXPECT_EQ(NetworkLookupCall(1, name, answer), 0) << name.size();
+    EXPECT_EQ(answer, heard) << name.size();
+  }
+}
+
 // A process asked to stop polls the component once and goes, leaving the work unfinished; without
 // a process to give the turn to, the wait polls it until it is done. With no server, 'altp'
 // calls nobody.

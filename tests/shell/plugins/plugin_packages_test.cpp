@@ -191,6 +191,12 @@ PROCESS_TEST(PluginPackagesTest, TheWindowsMenuListsTheExternalWindows) {
     SendExternalWindowEvent(index, {.what = what});
     EXPECT_EQ(ExternalWindowFlags(index), std::pair(first, second)) << "after event " << what;
   }
+  // The last window keeps its flags too; past the last there is none to read.
+  const int last = FindExternalWindow(odd);
+  ASSERT_EQ(last, gExternalWindowCount);
+  SendExternalWindowEvent(last, {.what = 40});
+  EXPECT_EQ(ExternalWindowFlags(last), std::pair(true, false));
+  EXPECT_EQ(ExternalWindowFlags(last + 1), std::pair(false, false));
 
   // Whose area waits, and whose dependencies changed, is updated with the change flags of the
   // process and its change level; 256 more while a form has a redraw to do.

@@ -357,6 +357,29 @@ PROCESS_TEST(EventRoutingTest, AbortCancelsAModalDialog) {
   EXPECT_EQ(TbxModalDialog(), kCancelItem);
 }
 
+// While its dialog is modal, a process sees its own front window as the front one, even with
+// another process's window in front of it; once the dialog is over it sees that window again.
+PROCESS_TEST(EventRoutingTest, AModalDialogRunsTheProcesssOwnFrontWindow) {
+  SetNextWindowClass(WindowClass::kDocument);  // so that the neighbour's window can come in front
+  Window* dialog = NewProgramWindow({.bounds = kLeft, .definition = kMovableDialogWindow});
+  const DialogItem button{.type = DialogItemType::kButton};
+  TbxAttachDialogItems(dialog, {button, button}, kOkItem, kCancelItem);
+  StartNeighbour();
+  ASSERT_EQ(TbxFrontWindow(), neighbourWindow);
+  Window* run = nullptr;
+  Window* front = nullptr;
+  const auto note = [&](Window* shown, EventRecord&, int& item) {
+    run = shown;
+    front = TbxFrontWindow();
+    item = kOkItem;
+    return true;
+  };
+  EXPECT_EQ(TbxModalDialog(note), kOkItem);
+  EXPECT_EQ(run, dialog);
+  EXPECT_EQ(front, dialog);
+  EXPECT_EQ(TbxFrontWindow(), neighbourWindow);
+}
+
 // A window of a kind that has a procedure is drawn by that procedure, in the window's own port, and
 // the procedure hears of the window's resize; a kind without one leaves the window to its owner.
 PROCESS_TEST(EventRoutingTest, AWindowsKindProcedureDrawsItAndHearsOfItsResize) {
@@ -426,6 +449,15 @@ PROCESS_TEST(EventRoutingTest, ClipboardWindowShowsTheTextAndGoesToWhoeverOpensI
   Window* window = gClipboardWindow;
   const Rect corner = Rect::FromSize(window->ContentRect().TopLeft(), 20, 16);
   EXPECT_THAT(PixelsAsText(gScreenBits, corner), testing::ContainsRegex("[#+]"));
+  // It is drawn again once the clipboard has changed, and only then.
+  ASSERT_TRUE(window->updateRgn.IsEmpty());
+  UpdateClipboardWindow();
+  EXPECT_TRUE(window->updateRgn.IsEmpty()) << "the clipboard is as it was";
+  TbxZeroScrap();
+  ASSERT_EQ(TbxPutScrap("TEXT"_cc, Bytes{'H', 'o'}), kNoErr);
+  UpdateClipboardWindow();
+  EXPECT_FALSE(window->updateRgn.IsEmpty());
+  DrawClipboardWindow();
 
   const int neighbour = CreateProcess(
                             [&] {

@@ -1,5 +1,7 @@
 #include "shell/process/field_changes.h"
 
+#include <array>
+
 #include "platform/system/scoped.h"
 #include "support/engine/process_fixture.h"
 
@@ -39,6 +41,44 @@ PROCESS_TEST(FieldChanges, AChangeDropsExactlyTheEntriesThatDependOnTheField) {
       EXPECT_EQ(cache.value.empty(), dropped[entry - 1]) << what << ": entry " << entry;
       EXPECT_EQ(cache.changeCount, dropped[entry - 1] ? 1 : 0) << what << ": entry " << entry;
     }
+  }
+}
+
+// Room made ahead for tables of given field counts is zero, and what was marked stays marked.
+PROCESS_TEST(FieldChanges, GrowingTheFlagsKeepsWhatWasMarked) {
+  ResetFieldChangeFlags();
+  MarkFieldChanged(1, 2);
+  const std::array<int, 2> fieldCounts{3, 4};
+  GrowFieldChangeFlags(*gCurrentProcess, fieldCounts);
+  GrowFieldChangeFlagsOfAllProcesses(fieldCounts);
+  EXPECT_EQ(FieldChangeWord(1, 2), UINT32_MAX);
+  for (const auto& [table, field] : {std::pair{1, 3}, {2, 4}, {2, 1}}) {
+    EXPECT_EQ(FieldChangeWord(table, field), 0u) << table << "," << field;
+  }
+}
+
+// Removing a cached entry takes it out of every list and lowers the numbers above it; a number
+// that is no entry's, before the first or past the last, removes nothing.
+PROCESS_TEST(FieldChanges, RemovingAnEntryRenumbersTheLists) {
+  const ScopedValue entries(gDependentEntries, {});
+  const ScopedValue areas(gDependentAreas, {});
+  using Lists = std::vector<std::vector<int>>;
+  const struct {
+    int removed;
+    Lists entryLists;
+    std::vector<int> areaList;
+  } cases[] = {{0, {{3}, {1, 3}, {}}, {1, 2, 3}},
+               {4, {{3}, {1, 3}, {}}, {1, 2, 3}},
+               {3, {{}, {1}}, {1, 2}},
+               {1, {{2}, {}}, {1, 2}}};
+  for (const auto& [removed, entryLists, areaList] : cases) {
+    gDependentEntries = {{{}, {3}, {}}, {{}, {1, 3}, {}}, {{}, {}, {}}};
+    gDependentAreas = {{{}, {1, 2, 3}, {}}};
+    RemoveDependentEntry(removed);
+    Lists left;
+    for (const DependentEntry& entry : gDependentEntries) left.push_back(entry.entries);
+    EXPECT_EQ(left, entryLists) << "removed " << removed;
+    EXPECT_EQ(gDependentAreas[0].entries, areaList) << "removed " << removed;
   }
 }
 

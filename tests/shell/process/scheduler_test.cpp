@@ -5,6 +5,7 @@
 #include "platform/ui/windows.h"
 #include "shell/process/field_changes.h"
 #include "shell/process/process.h"
+#include "shell/process/process_context.h"
 #include "shell/process/run_state.h"
 #include "shell/process/semaphores.h"
 #include "shell/windows/program_window.h"
@@ -69,6 +70,32 @@ TEST_F(Scheduler, OnlyTheFirstProcessTakesOverTheCurrentWindow) {
     EXPECT_EQ(gCurrentWindow, window);
   });
   TbxDisposeWindow(window);
+}
+
+// Acting for a window's owner puts the owner's globals in force for the scope, keeps for the
+// owner what was changed there, and gives the caller its own back afterwards.
+PROCESS_TEST(Scheduler, ActingForAWindowsOwnerSwapsTheGlobalsBothWays) {
+  Window* theirs = nullptr;
+  Error seen = kNoErr;
+  const int owner = StartLoop([&] {
+    if (!theirs) {
+      theirs = NewProgramWindow({.bounds = {100, 20, 200, 220}});
+      gLayerError = kErrDiskFull;
+    }
+    seen = gLayerError;
+  });
+  ASSERT_TRUE(YieldUntil([&] { return seen == kErrDiskFull; }));
+  gLayerError = kErrIo;
+  const int self = gCurrentProcessNumber;
+  {
+    const ScopedProcessContext context(theirs);
+    EXPECT_EQ(gCurrentProcessNumber, owner);
+    EXPECT_EQ(gLayerError, kErrDiskFull);
+    gLayerError = kErrBadParameter;
+  }
+  EXPECT_EQ(gCurrentProcessNumber, self);
+  EXPECT_EQ(gLayerError, kErrIo);
+  EXPECT_TRUE(YieldUntil([&] { return seen == kErrBadParameter; }));
 }
 
 PROCESS_TEST(Scheduler, ExclusivityHoldsAllButTheFlushProcess) {
@@ -143,6 +170,8 @@ PROCESS_TEST(Scheduler, AProcessOnACounterSleepsUntilItIsSpentOrTheProcessIsAske
   };
   const std::pair<int32_t, bool> cases[] = {{1, false}, {0, true}, {7, false}, {-3, true}};
   for (const auto& [value, runs] : cases) EXPECT_EQ(runsWith(value), runs) << value;
+  ASSERT_FALSE(runsWith(1));
+  EXPECT_EQ(GetProcessState(number), ProcessState::kWaitingOnCounter);
   ProcessByNumber(number)->marks.Add(ProcessMark::kAbortRequested);
   EXPECT_TRUE(runsWith(1));
 }

@@ -7,6 +7,7 @@
 #include "platform/memory/byte_writer.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
+#include "platform/ui/frame.h"
 #include "platform/ui/windows.h"
 #include "shell/process/events.h"
 #include "shell/windows/program_window.h"
@@ -93,6 +94,25 @@ PROCESS_TEST(ToolBarTest, AClickOnADisabledButtonRunsNothing) {
   TbxDeleteMenu(kMenuId);
   TbxDisposeMenu(menu);
   IgnoreError(TbxCloseResFile(file));
+}
+
+// The tool bar takes a strip off the top of the work area while it shows and gives it back when
+// hidden; showing it twice, or hiding it twice, changes nothing more.
+PROCESS_TEST(ToolBarTest, ShowingAndHidingTakeAndGiveBackTheStrip) {
+  const int top = GetFrameWorkArea().top;
+  const struct {
+    void (*step)();
+    bool shown;
+    int workTop;
+  } steps[] = {{ShowToolBar, true, top + 32},
+               {ShowToolBar, true, top + 32},
+               {HideToolBar, false, top},
+               {HideToolBar, false, top}};
+  for (int n = 0; const auto& [step, shown, workTop] : steps) {
+    step();
+    EXPECT_EQ(gToolBarWindow != nullptr, shown) << "step " << n;
+    EXPECT_EQ(GetFrameWorkArea().top, workTop) << "step " << n++;
+  }
 }
 
 }  // namespace

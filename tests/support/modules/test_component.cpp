@@ -1,5 +1,5 @@
 // A network component for the tests. It names itself unless built to refuse opening; its
-// selector 8 keeps working for three polls.
+// selector 8 keeps working for three polls, and its selector 7 tells what name it was handed.
 
 #include "shell/plugins/zq_modules.h"
 
@@ -38,6 +38,9 @@ extern "C" __attribute__((visibility("default"))) void net_c32(ZqNetworkCallBloc
       block->longB = 22;
       return;
     case 6: block->text = kName; return;
+    case 7:  // answers with the length and the last character of the name it was handed
+      block->longC = block->name[0] * 256 + block->name[block->name[0]];
+      return;
     case 17: block->instance += block->longA; return;
     default: block->result = int32_t(block->reference); return;
   }
