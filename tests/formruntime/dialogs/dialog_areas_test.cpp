@@ -53,6 +53,15 @@ PROCESS_TEST(DialogAreasTest, AGroupScrollsAndSelectsAsOne) {
   EXPECT_EQ(Area(dialog, "aSizes").scrollBar->value, 20);
   EXPECT_EQ(Area(dialog, "aSizes").scrollBar->maximum, 25);
 
+  // Both set in one update: the area with the scroll bar leads the group.
+  {
+    const ScopedDialogUpdate update(dialog);
+    SetDialogLong(dialog, "aNames", 10);
+    SetDialogLong(dialog, "aSizes", 12);
+  }
+  EXPECT_EQ(GetDialogLong(dialog, "aSizes"), 12);
+  EXPECT_EQ(GetDialogLong(dialog, "aNames"), 12);
+
   SetDialogLong(dialog, "aChosen", 2);
   script.Screenshot("areas_dialog").ClickAt(FormUser::At("aChosen", InRow(4)));
   RunModalDialog(dialog);

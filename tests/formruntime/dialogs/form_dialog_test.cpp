@@ -14,13 +14,16 @@
 #include "foundation/settings/cust_settings.h"
 #include "language/values/variables.h"
 #include "platform/graphics/shapes.h"
+#include "platform/memory/byte_writer.h"
 #include "platform/memory/memory.h"
+#include "platform/resources/resources.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/windows.h"
 #include "shell/appearance/window_geometry.h"
 #include "shell/dialogs/window_presenter.h"
 #include "shell/process/events.h"
 #include "shell/process/field_changes.h"
+#include "shell/windows/help_tips.h"
 #include "shell/windows/window_list.h"
 #include "support/engine/dialog_fixture.h"
 #include "support/hex.h"
@@ -484,6 +487,45 @@ PROCESS_TEST(FormDialogTest, RegisteredDialogsAreFoundByWindowAndIdleWhileVisibl
 
   UnregisterModalWindow(first);
   EXPECT_EQ(FindModalWindowRecord(first->window), nullptr);
+}
+
+// In a dialog an object's tip is the item of its own string list that its tip number names, shown
+// once the mouse rests on it; a number past the list's last item shows none.
+PROCESS_TEST(FormDialogTest, AnObjectsTipIsTheItemOfItsStringList) {
+  constexpr ResourceId kTips = 20901;
+  ByteWriter tips(kNativeOrder);
+  tips.I16(2);
+  for (const std::string_view text : {"Code", "The customer's name as it is filed"}) {
+    tips.U8(uint8_t(text.size()));
+    tips.Text(text);
+  }
+  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(tips.Finish()), "STR#"_cc, kTips), kNoErr);
+  FormDialog dialog;
+  ASSERT_TRUE(OpenDialog(dialog, "TestEntry"));
+  for (const auto& [name, item] : {std::pair("vCode", 1), {"vName", 2}, {"vCount", 3}}) {
+    VariableObjectRecord& object = *FindVariableObject(dialog->pageObjects, name);
+    object.tipListId = kTips;
+    object.tipNumber = int16_t(item);
+  }
+  const auto tipWidth = [] {
+    const Window* front = TbxFirstWindow();
+    return front && front->title == "Tips" && front->visible ? front->portRect.Width() : 0;
+  };
+  const auto shown = [&] { return tipWidth() > 0; };
+  const auto over = [&](std::string_view name) {
+    return dialog->window->ToGlobal(GetDialogVariableRect(dialog, name).TopLeft() + Point{4, 4});
+  };
+  const Point away = dialog->window->ToGlobal(Point{4, 4});
+  int first = 0, last = 0;
+  script.MoveMouse(over("vCode")).WaitUntil(shown, "the tip of item 1");
+  script.Do([&] { first = tipWidth(); }).MoveMouse(away).Do(HideTip);
+  script.MoveMouse(over("vName")).WaitUntil(shown, "the tip of the list's last item");
+  script.Do([&] { last = tipWidth(); }).MoveMouse(away).Do(HideTip);
+  script.MoveMouse(over("vCount")).WaitTicks(120).Do([&] { EXPECT_FALSE(shown()); });
+  script.Click("bOK");
+  EXPECT_TRUE(RunDialogToEnd(dialog).Accepted());
+  EXPECT_GT(first, 0);
+  EXPECT_GT(last, first) << "the longer text";
 }
 
 // A click goes to the registered window under it, and one in the menu bar to the front window

@@ -113,15 +113,17 @@ PROCESS_TEST(NamedObjectsTest, APageCanBeMadeDisplayOnlyAndBeGoneTo) {
 
 // Between two passes of the dialog, outside an update, a field that stops taking entry is drawn
 // again in the look's colour as soon as the dialog runs on; inside an update, at the update's end.
-PROCESS_TEST(NamedObjectsTest, AFieldMadeDisplayOnlyBetweenPassesIsDrawnSoBeforeTheNextEvent) {
+// One that takes entry again is white again.
+PROCESS_TEST(NamedObjectsTest, AFieldMadeDisplayOnlyOrEnterableBetweenPassesIsDrawnSo) {
   FormDialog dialog;
   ASSERT_TRUE(OpenDialog(dialog, "TestEntry"));
   const auto inside = [&](std::string_view name) {
     return PixelAt(dialog->window->portBits,
                    GetDialogVariableRect(dialog, name).TopLeft() + Point{3, 3});
   };
-  Pixel shown = 0;
-  script.Click("bMore").Do([&] { shown = inside("vCount"); }).Click("bMore").Click("bOK");
+  Pixel shown = 0, shownAgain = 0;
+  script.Click("bMore").Do([&] { shown = inside("vCount"); }).Click("bMore");
+  script.Do([&] { shownAgain = inside("vCount"); }).Click("bOK");
   ASSERT_TRUE(RunModalDialog(dialog).Is("bMore"));
   const Pixel white = inside("vCount");
   ASSERT_EQ(inside("vSecret"), white);
@@ -135,7 +137,11 @@ PROCESS_TEST(NamedObjectsTest, AFieldMadeDisplayOnlyBetweenPassesIsDrawnSoBefore
     SetNamedObjectsEnterable(dialog, "vSecret", false);
   }
   EXPECT_NE(inside("vSecret"), white) << "drawn at the update's end";
+
+  SetNamedObjectsEnterable(dialog, "vCount", true);
+  EXPECT_EQ(Variable(dialog, "vCount").subKind, VariableObjectKind::kEnterable);
   EXPECT_TRUE(RunModalDialog(dialog).Accepted());
+  EXPECT_EQ(shownAgain, white) << "white again once it takes entry";
 }
 
 }  // namespace

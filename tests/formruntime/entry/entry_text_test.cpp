@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "formruntime/entry/input/entry_format.h"
+#include "formruntime/entry/input/entry_text.h"
 #include "formruntime/entry/input/value_checks.h"
 #include "formruntime/entry/page/object_preparation.h"
 #include "formruntime/entry/page/text_references.h"
@@ -118,6 +119,32 @@ PROCESS_TEST(NamedFilterTest, ANamedFilterIsTheStructuresFormatOfThatName) {
     InsertEntryText("", *edit, format);
     for (const char key : std::string_view(each.keys)) FilterEntryKey(key, *edit, format);
     EXPECT_EQ(GetEnteredText(*edit, format), each.entered) << each.filter;
+  }
+}
+
+// A date is edited with four digits to its year when the object's format holds a year of four,
+// itself or through the structure's format that it names; otherwise with two.
+PROCESS_TEST(NamedFilterTest, ADateIsEditedWithTheYearThatItsFormatHolds) {
+  OpenSample(
+      StandardSampleTables(0),
+      {.resources = {
+           {"STZQ"_cc, 0, test::NamedFormats({{"Long", "##/##/####"}, {"Short", "##/##/##"}})}}});
+  const struct {
+    const char* format;  // none when null
+    bool fullYear;
+  } cases[] = {
+      {"##/##/####", true}, {"00/00/0000", true}, {"^^/^^/^^^^", true}, {"|Long", true},
+      {"##/##/###", false}, {"00/00/000", false}, {"^^/^^/^^^", false}, {"|Short", false},
+      {"|Missing", false},  {nullptr, false},
+  };
+  const TypedValue day = TypedValue::Date({24, 12, 1999});
+  for (const auto& each : cases) {
+    VariableObjectRecord object;
+    if (each.format) object.EnsureDisplayRecord().entryFilter = each.format;
+    const std::string text = EntryTextOf(day, object);
+    const std::string label = each.format ? each.format : "no format";
+    EXPECT_EQ(text.find("1999") != std::string::npos, each.fullYear) << label << ": " << text;
+    EXPECT_NE(text.find("99"), std::string::npos) << label << ": " << text;
   }
 }
 

@@ -278,10 +278,13 @@ PROCESS_TEST(FieldObjectsTest, AClickInATextWithAChoiceListPlacesNothingWithoutT
 PROCESS_TEST(FieldObjectsTest, InFieldValueModeTextsAreKeptAsTypedAndTheRecordIsLeftAlone) {
   entry.showOptions.mode = EntryShowMode::kFieldValues;
   Start(0);
-  script.Type("A@\t>12x\t");
+  std::vector<std::string> shown;  // in the edit, as each field is entered again
+  const auto note = [&] { shown.push_back(entry.activeTextEdit->text); };
+  script.Type("A@\t>12x\t").Key(kTabKey, kShiftKey).Do(note).Key(kTabKey, kShiftKey).Do(note);
   RunScript();
   EXPECT_EQ(entry.fieldValues.at(kCustomer - 1).text, "A@");
   EXPECT_EQ(entry.fieldValues.at(kNumber - 1).text, ">12x");
+  EXPECT_THAT(shown, testing::ElementsAre(">12x", "A@")) << "each field shows its own text again";
   EXPECT_EQ(Value(kCustomer).bytes, "");
   EXPECT_THAT(user.alerts, testing::IsEmpty());
 }

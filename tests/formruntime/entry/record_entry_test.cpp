@@ -1091,6 +1091,63 @@ PROCESS_TEST(RecordEntryTest, AFocusedAreaIsAskedBeforeTheEntryLeavesItAndMayRef
   EXPECT_THAT(heardAt, ElementsAre(4, 6, 7)) << "not asked while its window was behind";
 }
 
+// A chart module that counts the null events of its area, and the updates that tell it that the
+// record is another.
+struct IdleModule {
+  static inline int idles = 0;
+  static inline int recordChanges = 0;
+  static void Entry(EventRecord& event, const Rect&, const Str255&, int32_t&) {
+    constexpr int kUpdate = 6;
+    constexpr Ticks kRecordChanged = 2;
+    if (event.what == kNullEvent) ++idles;
+    if (event.what == kUpdate && event.when == kRecordChanged) ++recordChanges;
+  }
+};
+
+// While the entry waits, its areas have a null event at each turn, and hear once that the record
+// is another.
+PROCESS_TEST(RecordEntryTest, TheAreasOfTheFormIdleWhileTheEntryWaits) {
+  OpenAreasForm();
+  const ScopedValue module(gChartAreaEntry, &IdleModule::Entry);
+  IdleModule::idles = IdleModule::recordChanges = 0;
+  int idles = 0, recordChanges = 0;
+  script.WaitTicks(10).Do([&] {
+    idles = IdleModule::idles;
+    recordChanges = IdleModule::recordChanges;
+  });
+  script.Type("8\tBea\t70").Click("bOK");
+  EXPECT_TRUE(Enter());
+  EXPECT_GE(idles, 5) << "in ten ticks";
+  EXPECT_EQ(recordChanges, 1);
+}
+
+// A chart module whose area answers its start with 'e', and with 1 in the answer's second byte
+// when it says that it draws itself; it counts the updates that the form's drawing sends it.
+struct DrawingModule {
+  static inline bool drawsItself = false;
+  static inline int updates = 0;
+  static void Entry(EventRecord& event, const Rect&, const Str255&, int32_t&) {
+    constexpr int kStart = 20, kUpdate = 6;
+    if (event.what == kStart) event.message = 'e' | (drawsItself ? 1u << 8 : 0u);
+    if (event.what == kUpdate && event.when == 0) ++updates;
+  }
+};
+
+// An area that says at its start that it draws itself is left to do so: the form's drawing sends
+// it no update. Another is sent them.
+PROCESS_TEST(RecordEntryTest, AnAreaThatDrawsItselfIsSentNoUpdatesByTheForm) {
+  OpenAreasForm();
+  const ScopedValue module(gChartAreaEntry, &DrawingModule::Entry);
+  for (const bool drawsItself : {false, true}) {
+    ASSERT_EQ(LoadCurrentRecord(kNewRecord, kPeople), kNoErr);
+    DrawingModule::drawsItself = drawsItself;
+    DrawingModule::updates = 0;
+    script.WaitTicks(5).Type(drawsItself ? "9\tCy\t60" : "8\tBea\t70").Click("bOK");
+    EXPECT_TRUE(Enter());
+    EXPECT_EQ(DrawingModule::updates > 0, !drawsItself) << DrawingModule::updates;
+  }
+}
+
 // The area with the focus is told when its window goes behind another and when it comes back, and
 // keeps the focus throughout.
 PROCESS_TEST(RecordEntryTest, AFocusedAreaHearsItsWindowGoBehindAnotherAndComeBack) {

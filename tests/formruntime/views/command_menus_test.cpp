@@ -44,5 +44,29 @@ TEST(CommandMenusTest, EachThemeHasASubmenuOfItsRoutinesFromIdTen) {
   EXPECT_EQ(TbxGetMenuHandle(count + 9), nullptr);
 }
 
+// Only items that open a submenu take their menu along, at every depth; an item whose submenu is
+// no longer there is passed over, and a plain item's mark names no menu even when one has that id.
+TEST(CommandMenusTest, DisposingATreeTakesOnlyTheSubmenusOfItsSubmenuItems) {
+  constexpr int kTop = 300, kChild = 301, kGrandchild = 302, kGone = 303, kMarked = 18;
+  Menu* top = TbxNewMenu(kTop, "");
+  Menu* child = TbxNewMenu(kChild, "");
+  Menu* grandchild = TbxNewMenu(kGrandchild, "");
+  Menu* marked = TbxNewMenu(kMarked, "Marked");
+  TbxInsertMenu(marked);
+  TbxInsertMenu(child, kAsSubmenu);
+  TbxInsertMenu(grandchild, kAsSubmenu);
+  top->items = {{.text = "Child", .key = kSubmenuKey, .mark = kChild},
+                {.text = "Gone", .key = kSubmenuKey, .mark = kGone},
+                {.text = "Checked", .mark = kMarked}};
+  child->items = {{.text = "Grandchild", .key = kSubmenuKey, .mark = kGrandchild},
+                  {.text = "Checked", .mark = kMarked}};
+  DisposeMenuTree(top);
+  EXPECT_EQ(TbxGetMenuHandle(kChild), nullptr);
+  EXPECT_EQ(TbxGetMenuHandle(kGrandchild), nullptr);
+  ASSERT_EQ(TbxGetMenuHandle(kMarked), marked) << "a plain item's mark is no submenu";
+  TbxDeleteMenu(kMarked);
+  TbxDisposeMenu(marked);
+}
+
 }  // namespace
 }  // namespace zq::views

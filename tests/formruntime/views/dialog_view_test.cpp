@@ -528,17 +528,24 @@ TEST_F(DialogViewTest, ListBoxesShareTheirDefinitionAndTakeClicks) {
   PutForm();
   ASSERT_EQ(Attach(), kNoErr);
   {
-    // Without a window they make no list, but count all the same.
-    ListBoxItem first;
-    EXPECT_FALSE(first.CreateList(300, {}));
+    // Without a window they make no list, but count all the same; a definition goes with its
+    // last user, and only that one.
+    ListBoxItem other;
+    EXPECT_FALSE(other.CreateList(301, {}));
     {
-      ListBoxItem second;
-      EXPECT_FALSE(second.CreateList(300, {}));
-      EXPECT_EQ(ListDefinitionUseCount(300), 2);
+      ListBoxItem first;
+      EXPECT_FALSE(first.CreateList(300, {}));
+      {
+        ListBoxItem second;
+        EXPECT_FALSE(second.CreateList(300, {}));
+        EXPECT_EQ(ListDefinitionUseCount(300), 2);
+      }
+      EXPECT_EQ(ListDefinitionUseCount(300), 1);
     }
-    EXPECT_EQ(ListDefinitionUseCount(300), 1);
+    EXPECT_EQ(ListDefinitionUseCount(300), 0);
+    EXPECT_EQ(ListDefinitionUseCount(301), 1);
   }
-  EXPECT_EQ(ListDefinitionUseCount(300), 0);
+  EXPECT_EQ(ListDefinitionUseCount(301), 0);
 
   std::unique_ptr<DialogItem> made = view->CreateItemOfKind("LstM"_cc);
   ASSERT_EQ(made->Kind(), "LstI"_cc);
@@ -1193,6 +1200,28 @@ TEST(DialogItemListTest, ClassNumbersOfAViewsItemsAreZeroAndDoNotReadBack) {
   HandleStream in(Bytes(bytes->Span().begin(), bytes->Span().end()));
   EXPECT_EQ(again.ReadFromStream(in), kErrMemoryFull);
   EXPECT_EQ(again.GetCount(), 0);
+}
+
+// An icon item plots its black-and-white icon, black on light grey; one whose icon is missing, or
+// that has no number, leaves the view's background.
+TEST_F(DialogViewTest, AnIconItemPlotsItsIconBlackOnLightGrey) {
+  Bytes icon(128, 0);
+  std::fill(icon.begin(), icon.begin() + 64, 0xFF);  // the top 16 rows
+  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(icon), "ICON"_cc, 128), kNoErr);
+  PutList(ItemList({{32, {10, 10, 42, 42}, Number(128)}, {32, {10, 60, 42, 92}, Number(129)}}));
+  ASSERT_EQ(Attach(), kNoErr);
+  auto unnumbered = std::make_unique<IconItem>();
+  ASSERT_GT(unnumbered->Init(*view, {10, 110, 42, 142}, true, {}, nullptr, -1), 0);
+  unnumbered.release();
+  TbxSetPort(window);
+  TbxEraseRect(window->portRect);
+  view->DrawItems();
+  const auto pixel = [&](Point local) { return PixelAt(window->portBits, local); };
+  EXPECT_EQ(pixel({20, 15}), kBlackPixel);
+  EXPECT_EQ(pixel({20, 35}), kLightGreyRGB.ToPixel());
+  const Pixel background = pixel({200, 15});
+  EXPECT_EQ(pixel({70, 15}), background) << "its icon is missing";
+  EXPECT_EQ(pixel({120, 15}), background) << "it has no number";
 }
 
 }  // namespace

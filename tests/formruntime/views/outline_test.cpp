@@ -11,11 +11,13 @@
 #include "formruntime/views/user_item.h"
 #include "formruntime/views/view_window.h"
 #include "platform/graphics/port_guards.h"
+#include "platform/graphics/shapes.h"
 #include "platform/graphics/text_drawing.h"
 #include "platform/memory/byte_writer.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/windows.h"
 #include "support/scoped_fault.h"
+#include "support/screenshot.h"
 #include "support/scripted_user.h"
 
 namespace zq::views {
@@ -513,6 +515,51 @@ TEST_F(OutlineViewTest, ARowDraggedAsAnItemCarriesItsFourByteReference) {
   ByteWriter expected(kNativeOrder);
   expected.I32(0x01020304);
   EXPECT_EQ(drop->received, expected.Finish());
+}
+
+// The target that the row is over is framed while the button is held, and the frame goes once the
+// row is dropped on it.
+TEST_F(OutlineViewTest, ATargetIsFramedWhileARowIsOverItAndNoLongerOnceDropped) {
+  auto target = std::make_unique<ReferenceTarget>();
+  ReferenceTarget* drop = target.get();
+  ASSERT_GE(target->Init(view, {200, 120, 230, 300}, true, {}, nullptr, -1), 0);
+  target.release();
+  const Point corner = drop->GetBoundsRect().TopLeft();
+  const auto at = [&] { return PixelAt(window->portBits, corner); };
+  Pixel before = 0, during = 0, after = 0;
+  user.Do([&] { before = at(); });
+  user.DragAndHold(window->ToGlobal(RowPoint(rows[3])), window->ToGlobal(Point{200, 215}));
+  user.Do([&] { during = at(); }).Release().Do([&] { after = at(); }).Key(kEscapeKey);
+  Run();
+  EXPECT_EQ(drop->flavour, kListItemFlavour);
+  EXPECT_NE(during, before) << "framed while the row is over it";
+  EXPECT_EQ(after, before) << "the frame goes with the drop";
+}
+
+// In the tree style the lines that join the rows are dotted: of their pixels, none touches another
+// beside it or above it.
+TEST_F(OutlineTest, TheTreeStylesLinesAreDotted) {
+  DialogView view;
+  IgnoreError(view.AttachWindow(window));
+  auto item = std::make_unique<TreeListItem>(nullptr, 3, kListSelectable, false);
+  ASSERT_GE(item->Init(view, {10, 10, 240, 170}, true, {}, nullptr, -1), 0);
+  ListControl& list = *item.release()->GetListControl();
+  for (const char* name : {"owl", "bee", "wasp"}) list.InsertListItem(-1, -1, Named(name));
+  TbxSetPort(window);
+  TbxEraseRect(window->portRect);
+  view.DrawItems();
+  const Pixel line = RGBColor{0x4000, 0x4000, 0x4000}.ToPixel();
+  const auto at = [&](int h, int v) { return PixelAt(window->portBits, {h, v}); };
+  int dots = 0;
+  for (int v = 10; v < 80; ++v) {
+    for (int h = 10; h < 40; ++h) {
+      if (at(h, v) != line) continue;
+      ++dots;
+      EXPECT_NE(at(h + 1, v), line) << h << "," << v;
+      EXPECT_NE(at(h, v + 1), line) << h << "," << v;
+    }
+  }
+  EXPECT_GT(dots, 10);
 }
 
 }  // namespace
