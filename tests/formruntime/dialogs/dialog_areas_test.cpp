@@ -167,6 +167,30 @@ PROCESS_TEST(DialogAreasTest, AnEditorClassWithoutItsFormRunsNothing) {
   EXPECT_EQ(TbxFrontWindow(), nullptr);
 }
 
+// A process that is being stopped ends the editor's loop after the hit in hand, whether that hit
+// ended the dialog or not, and the dialog answers 0 whatever the hit returned.
+PROCESS_TEST(DialogAreasTest, AnEditorClassStopsWithItsProcess) {
+  class Stopping : public DialogObject {
+   public:
+    Stopping() : DialogObject("TestAreas") {}
+    int hits = 0;
+
+   private:
+    int32_t ItemHit(int, DialogPass&) override {
+      gCurrentProcess->marks.Add(ProcessMark::kAbortRequested);
+      return ++hits;
+    }
+  };
+  for (const bool ending : {false, true}) {
+    Stopping stopping;
+    ending ? script.Click("bOK") : script.ClickAt(FormUser::At("aNames", InRow(1)));
+    const int32_t result = stopping.OpenAndRunDialog();
+    gCurrentProcess->marks.Remove(ProcessMark::kAbortRequested);
+    EXPECT_EQ(result, 0) << ending;
+    EXPECT_EQ(stopping.hits, 1) << ending;
+  }
+}
+
 std::vector<std::string> TextsOf(const TypedValue& array) {
   std::vector<std::string> texts;
   for (int i = 1; i <= ArrayCount(array); ++i) texts.push_back(GetElementIntoHandle(array, i));

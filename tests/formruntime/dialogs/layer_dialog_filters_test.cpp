@@ -73,5 +73,11 @@ PROCESS_TEST(LayerDialogFilterTest, ThePalettesCornerCellsChooseTheFirstAndLastC
   EXPECT_EQ(ColourCellAt({10, 10, 200, 200}, {10 + 16 * 9, 11}), -1);  // beyond the cells
 }
 
+TEST(IconGridTest, EachCellShowsTheIconOfItsPlaceInTheOrder) {
+  std::vector<int> offsets;
+  for (int cell = -1; cell <= 9; ++cell) offsets.push_back(IconGridOrder(cell));
+  EXPECT_THAT(offsets, testing::ElementsAre(0, 4, 3, 2, 1, 0, 7, 5, 6, 8, 0));
+}
+
 }  // namespace
 }  // namespace zq

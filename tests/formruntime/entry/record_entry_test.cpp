@@ -1010,6 +1010,47 @@ PROCESS_TEST(RecordEntryTest, TheAreasOfTheFormHearOfTheEntry) {
   EXPECT_EQ(ValueOf(kPeople, TableState(kPeople).currentRecordNumber, 2), FieldValue::Alpha("Bea"));
 }
 
+// A chart module that notes the page changes that the areas of the form are told of.
+struct PageModule {
+  static inline std::vector<std::string> heard;
+  static void Entry(EventRecord& event, const Rect&, const Str255& name, int32_t&) {
+    constexpr int kPageChange = 71;
+    if (event.what != kPageChange) return;
+    heard.push_back(name.ToString() + " " + std::to_string(event.message) + " from " +
+                    std::to_string(event.when));
+  }
+};
+
+// A page change is told to the areas of the page left and of the page shown, the last page
+// included, and to no other.
+PROCESS_TEST(RecordEntryTest, APageChangeIsToldToTheAreasOfBothPages) {
+  InstallForm(kPeople, 20118);
+  const ScopedValue module(gChartAreaEntry, &PageModule::Entry);
+  PageModule::heard.clear();
+  ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
+  script.Click("bNext").Click("bNext").Click("bOK");
+  EXPECT_TRUE(Enter());
+  EXPECT_THAT(PageModule::heard, ElementsAre("cFirst 2 from 1", "cSecond 2 from 1",
+                                             "cSecond 3 from 2", "cThird 3 from 2"));
+}
+
+// The entry shows the input form that the process has chosen; without a choice, the one that the
+// table's form list names.
+PROCESS_TEST(RecordEntryTest, TheEntryShowsTheInputFormThatTheProcessHasChosen) {
+  InstallForms(*TableFields(kPeople), {{"First", 20104}, {"Second", 20104}}, 1, 1);
+  FieldStateDescriptor* chosen = GetSubrecordList(TableFields(kPeople));
+  ASSERT_NE(chosen, nullptr);
+  std::vector<int> shown;
+  for (const int16_t form : {0, 2}) {
+    chosen->inputForm = form;
+    ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
+    script.Do([&] { shown.push_back(GetWindowEntryState(TbxFrontWindow())->formIndex); })
+        .Click("bOK");
+    EXPECT_TRUE(Enter()) << form;
+  }
+  EXPECT_THAT(shown, ElementsAre(1, 2));
+}
+
 // Tab in the package's area is handed back to the form, which goes on to the next object, or with
 // Shift to the one before; what is typed there lands in that object.
 PROCESS_TEST(RecordEntryTest, TabInAPluginAreaGoesOnThroughTheForm) {

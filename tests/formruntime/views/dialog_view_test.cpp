@@ -365,11 +365,22 @@ TEST_F(DialogViewTest, CaptionedPictureButtonToggles) {
   EXPECT_EQ(button->GetRectPointer(), (Rect{170, 160, 192, 182}));  // a face alone is square
   toggle->SetCommand(5);
   const Point inside = toggle->GetRectPointer().TopLeft() + Point{10, 10};
+  // Inside the outline, the top left corner of a face is white when raised, dark when pressed.
+  const auto corner = [&](DialogItem* item) {
+    return PixelAt(window->portBits, item->GetRectPointer().TopLeft() + Point{1, 1});
+  };
+  std::vector<Pixel> corners;
   user.ClickLocal(inside).ClickLocal(inside).ClickLocal(inside);
-  user.ClickLocal(button->GetRectPointer().Centre()).Key(kEscapeKey);
+  user.ClickLocal(button->GetRectPointer().Centre()).Do([&] {
+    const ScopedPort port(window);
+    TbxInvalRect(window->portRect);
+  });
+  user.WaitTicks(5).Do([&] { corners = {corner(toggle), corner(button)}; }).Key(kEscapeKey);
   Run();
   EXPECT_THAT(view->actions, ElementsAre(TestView::Action{7, 5, 1}, TestView::Action{7, 5, 0},
                                          TestView::Action{7, 5, 1}, TestView::Action{8, 0, -1}));
+  EXPECT_THAT(corners, ElementsAre(kDarkGreyRGB.ToPixel(), kWhitePixel))
+      << "the toggle that is on stays pressed; the plain button comes up again";
 }
 
 // A picture button whose picture is missing keeps an empty face, and one whose tip string is

@@ -176,6 +176,34 @@ TEST_F(PopupTest, MarkedEntriesLoseTheirMarkerAndOpenTheirSubmenus) {
   EXPECT_EQ(GetResourceUseCount("STZQ"_cc, 0), uses);
 }
 
+// Each style code and each size checks its own item; a code of -1, or a size of 0 or less, none.
+TEST_F(PopupTest, TheStyleAndSizeMenusCheckTheItemOfTheCurrentOne) {
+  PopupHelper helper;
+  helper.Load(kListId);
+  const auto checked = [](Menu* menu) {
+    std::vector<int> items;
+    for (int item = 1; item <= TbxCountMItems(menu); ++item) {
+      if (TbxGetItemMark(menu, item) != 0) items.push_back(item);
+      TbxCheckItem(menu, item, false);
+    }
+    return items;
+  };
+  checked(helper.StyleMenu());
+  checked(helper.SizeMenu());
+  const std::pair<int, std::vector<int>> styles[] = {{9, {4}},  {10, {2}}, {11, {3}},
+                                                     {12, {1}}, {0, {1}},  {-1, {}}};
+  for (const auto& [code, items] : styles) {
+    helper.MarkCurrentStyle(code);
+    EXPECT_EQ(checked(helper.StyleMenu()), items) << code;
+  }
+  const std::pair<int, std::vector<int>> sizes[] = {{9, {1}}, {12, {3}}, {36, {7}}, {37, {8}},
+                                                    {1, {8}}, {0, {}},   {-1, {}}};
+  for (const auto& [size, items] : sizes) {
+    helper.MarkCurrentSize(size);
+    EXPECT_EQ(checked(helper.SizeMenu()), items) << size;
+  }
+}
+
 TEST_F(PopupTest, NamedFormatsAreReadOnlyWhenEveryCountHolds) {
   EXPECT_THAT(DecodeNamedFormats(TwoNamedFormats()).value_or(std::vector<NamedFormat>{}),
               testing::SizeIs(2));

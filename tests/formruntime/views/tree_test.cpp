@@ -146,6 +146,7 @@ TEST_F(TreeTest, LongLabelsAreCutTheEnumerationEndsAndPlainLabelsLeaveEditingKey
   const int unlabelled = plain->InsertListItem(one, -1, {.reference = 9});
   for (char key : {kReturnKey, kDeleteKey, kEnterKey, kEscapeKey, kTabKey})
     EXPECT_FALSE(plain->ListKey(key, 0)) << int(key);
+  for (char key : {kDownArrowKey, kUpArrowKey}) EXPECT_TRUE(plain->ListKey(key, 0)) << int(key);
   plain->ExpandListItem(one, ExpandAction::kExpand);
   ASSERT_TRUE(plain->GetListItemInfo(one, info));
   EXPECT_TRUE(info.flags & kItemExpanded);
