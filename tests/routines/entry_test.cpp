@@ -863,6 +863,23 @@ End if)m"},
   EXPECT_THAT(entered, testing::ElementsAre("vName", "vNext"));
 }
 
+// The methods of the form's objects hear the form load when the entry starts and unload when it
+// ends.
+PROCESS_TEST(EntryRoutines, AnObjectsMethodHearsTheFormLoadAndUnload) {
+  OpenWithMethods(
+      {{"Form", "formRan:=1"},
+       {"Add", "Enter a new record([Items])"},
+       {"NameMethod", R"m(<>heard:=<>heard+Value written as text(Code of the form event)+";")m"}},
+      ItemsTable());
+  constexpr int16_t kMethodsForm = 20407;
+  InstallEntryForm(1, kMethodsForm, kFormMethodId);
+  SetVariable("heard", TypedValue::Text(""));
+  script.WaitUntil([] { return FrontFormObject("name") != nullptr; }).Click("bCancel");
+  ASSERT_TRUE(Run("Add"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(std::string(FindVariable("heard").AsText()), "1;24;");
+}
+
 std::optional<Point> GrowBoxOf(const Window* window) {
   const Rect frame = window->StructureRect();
   for (int v = frame.top; v < frame.bottom; ++v) {

@@ -6,7 +6,10 @@
 #include "formruntime/entry/form_event.h"
 #include "forms/object_queries.h"
 #include "language/values/arrays.h"
+#include "platform/system/id_registry.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/internal/menu_panel.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/windows.h"
 #include "support/engine/dialog_fixture.h"
 
@@ -68,13 +71,25 @@ PROCESS_TEST(DialogAreasTest, AGroupScrollsAndSelectsAsOne) {
   EXPECT_EQ(GetDialogLong(dialog, "aChosen"), 0) << "a click below the rows selects none";
 }
 
+// The pop-up is menu 990 while it is open, and is gone once the choice is made.
 PROCESS_TEST(DialogAreasTest, APopUpStartsWithItsItemsAndTakesTheChoice) {
   FormDialog dialog;
   OpenAreas(dialog);
   EXPECT_EQ(GetDialogText(dialog, "aUnit"), "KB");
-  script.Click("aUnit").ChoosePopUpItem(3);
+  int shownId = 0;
+  ObjectId shown = 0;
+  script.Click("aUnit").Do([&] {
+    const layer::MenuPanel* panel = layer::OpenMenuPanel();
+    ASSERT_NE(panel, nullptr);
+    shownId = panel->GetMenu().id;
+    shown = panel->GetMenu().reference;
+  });
+  script.ChoosePopUpItem(3);
   EXPECT_TRUE(RunModalDialog(dialog).Is("aUnit"));
   EXPECT_EQ(GetDialogText(dialog, "aUnit"), "GB");
+  EXPECT_EQ(shownId, 990);
+  EXPECT_EQ(FindById<Menu>(shown), nullptr) << "the menu outlived its pop-up";
+  EXPECT_EQ(TbxGetMenuHandle(990), nullptr);
 }
 
 PROCESS_TEST(DialogAreasTest, ADragRaisesTheDropEventWithBothRows) {

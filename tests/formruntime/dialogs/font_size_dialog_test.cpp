@@ -19,5 +19,17 @@ PROCESS_TEST(FontSizeDialogTest, OffersTheSizeOrTwelveAndGivesWhatWasTyped) {
   EXPECT_EQ(ChooseFontSizeDialog(10), kFontSizeCancelled);
 }
 
+// The sizes offered run from 1 to 127; past either end the dialog offers 12.
+PROCESS_TEST(FontSizeDialogTest, OffersTheSizeFromOneToOneHundredAndTwentySeven) {
+  const struct {
+    int16_t current;
+    int16_t offered;
+  } cases[] = {{-1, 12}, {0, 12}, {1, 1}, {2, 2}, {126, 126}, {127, 127}, {128, 12}};
+  for (size_t i = 0; i < std::size(cases); ++i) script.Key(kReturnKey);
+  for (const auto& [current, offered] : cases) {
+    EXPECT_EQ(ChooseFontSizeDialog(current), offered) << current;
+  }
+}
+
 }  // namespace
 }  // namespace zq

@@ -214,6 +214,18 @@ PROCESS_TEST(FormDialogTest, ATwoStateCheckBoxCountsAnyValueButOneAsClear) {
   }
 }
 
+// A button that takes the focus and is let go outside does nothing: the pass names no object, not
+// even the text whose entry the press ended, and the dialog goes on.
+PROCESS_TEST(FormDialogTest, AFocusedButtonLetGoOutsideNamesNoObject) {
+  FormDialog dialog;
+  OpenDialog(dialog, "TestEntry");
+  FindObjectByName(*dialog->formRecord, "bMore")->AsVariable()->enterable = true;
+  script.Click("vName").Type("Ada").DragAt(FormUser::At("bMore", {5, 5}), {0, -60});
+  script.Click("bOK");
+  EXPECT_THAT(NamesUntilEnd(dialog), ElementsAre("bOK"));
+  EXPECT_EQ(GetDialogText(dialog, "vName"), "Ada");
+}
+
 // Let go outside, a highlight button or a picture toggle does nothing; a toggle that is on goes
 // off when it is clicked again, and turning one on turns off the others of its group.
 PROCESS_TEST(FormDialogTest, TogglesAndHighlightButtonsActOnlyWhenLetGoOn) {

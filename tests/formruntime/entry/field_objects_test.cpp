@@ -241,6 +241,19 @@ PROCESS_TEST(FieldObjectsTest, TheEditKeysPasteThroughTheFilterUndoAndCut) {
   EXPECT_EQ(Value(kCustomer), FieldValue::Alpha("9"));
 }
 
+// A format without a filter restricts nothing: a paste into a text keeps its line breaks.
+PROCESS_TEST(FieldObjectsTest, APasteIntoATextWhoseFormatHasNoFilterKeepsItsLineBreaks) {
+  Start(0);
+  ASSERT_TRUE(Object("notes").EnsureDisplayRecord().entryFilter.empty());
+  std::string shown;
+  script.Click("notes").Key('a', kCommandKey).Do([] {
+    ASSERT_EQ(TbxPutScrap("TEXT"_cc, AsBytes("one\rtwo\tthree")), kNoErr);
+  });
+  script.Key('v', kCommandKey).Do([&] { shown = entry.activeTextEdit->text; });
+  RunScript();
+  EXPECT_EQ(shown, "one\rtwo\tthree");
+}
+
 PROCESS_TEST(FieldObjectsTest, TheCursorSaysWhatAClickWouldDo) {
   for (const int id : {306, 355, 502, 601}) ASSERT_NE(TbxGetCursor(id), nullptr) << id;
   Start(0);
@@ -331,6 +344,24 @@ PROCESS_TEST(FieldObjectsTest, TheWindowScrollsWithItsEditAndFollowsTheFocus) {
   EXPECT_EQ(back.Intersection(entry.contentRect), back);
 }
 
+// The next record starts with the window scrolled back to its corner: the offsets, the window's
+// bars and the objects' own bars all return.
+PROCESS_TEST(FieldObjectsTest, TheNextRecordStartsWithTheWindowScrolledBack) {
+  Start(0);
+  RunScript();
+  const Rect bar = Object("notes").scrollBar->rect;
+  script.Click(FromEnd(entry.verticalScrollBar)).Click(FromEnd(entry.horizontalScrollBar));
+  RunScript();
+  ASSERT_EQ(entry.drawOffset, (Point{16, 16}));
+  ASSERT_NE(Object("notes").scrollBar->rect, bar);
+  SendEntryEvent(entry, kEntryEndRecordEvent);
+  SendEntryEvent(entry, kEntryResetEvent);
+  EXPECT_EQ(entry.drawOffset, (Point{0, 0}));
+  EXPECT_EQ(entry.verticalScrollBar->value, 0);
+  EXPECT_EQ(entry.horizontalScrollBar->value, 0);
+  EXPECT_EQ(Object("notes").scrollBar->rect, bar);
+}
+
 PROCESS_TEST(FieldObjectsTest, ATextScrollsByItsBarAndTheBarFollowsTheTyping) {
   Start(0);
   RunScript();
@@ -340,6 +371,8 @@ PROCESS_TEST(FieldObjectsTest, ATextScrollsByItsBarAndTheBarFollowsTheTyping) {
   const Rect first = Rect::FromSize(notes.rect.TopLeft(), 100, line);
   const std::string third = Pixels(first.Moved(0, 2 * (line + 1)));  // as displayed
   EXPECT_EQ(bar->maximum, 12);
+  // Beside the text, reaching one pixel over its top and its bottom.
+  EXPECT_EQ(bar->rect, (Rect{115, 288, 181, 304}));
   script.Click(FromEnd(bar)).Click(FromEnd(bar)).Screenshot("text_scrolled");
   RunScript();
   EXPECT_EQ(Pixels(first), third);

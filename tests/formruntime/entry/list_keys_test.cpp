@@ -1,5 +1,6 @@
 // Keys in a list whose row is being edited in place, in a dialog: the methods and the dialog's
 // filter hear of the change when a key ends the edit, or when the close box is clicked during it.
+// A list object that names no list takes its clicks as nothing.
 
 #include <gmock/gmock.h>
 
@@ -77,6 +78,19 @@ PROCESS_TEST(ListKeysTest, TheCloseBoxTellsOfARowStillBeingEdited) {
   while (!(run = RunModalDialogFiltered(dialog, filter)).ended) continue;
   EXPECT_TRUE(run.cancelled);
   EXPECT_THAT(changed, testing::ElementsAre("tTree"));
+}
+
+// A list object whose variable names no list takes clicks as nothing, and the dialog goes on.
+PROCESS_TEST(ListKeysTest, AClickOnAListObjectThatNamesNoListDoesNothing) {
+  FormDialog dialog;
+  GiveTestListsTheirValues(dialog, 0, 0);
+  ASSERT_TRUE(OpenDialog(dialog, "TestLists"));
+  script.ClickAt(FormUser::At("tTree", {6, 8})).ClickAt(FormUser::At("tTree", {40, 30}));
+  script.Click("bOK");
+  DialogPass run;
+  while (!(run = RunModalDialog(dialog)).ended) continue;
+  EXPECT_FALSE(run.cancelled);
+  EXPECT_EQ(GetDialogLong(dialog, "tTree"), 0);
 }
 
 }  // namespace

@@ -832,16 +832,18 @@ TEST_F(DialogViewTest, KeysAndArrowsMoveAnItemsScrollBarThroughTheItem) {
   user.Key(kPageDownKey).Do(note);
   const Rect rect = view->GetItemRect(bar);
   user.ClickLocal({rect.left + 8, rect.bottom - 8}).Do(note);
+  user.ClickLocal({rect.left + 8, rect.top + 8}).Do(note);
   user.Key(kHomeKey).ClickLocal({rect.left + 8, rect.top + 8}).Do(note);  // at the least already
   user.Key(kEscapeKey);
   Run();
-  EXPECT_THAT(values, ElementsAre(20, 15, 2, 7, 8, 2));
+  EXPECT_THAT(values, ElementsAre(20, 15, 2, 7, 8, 7, 2));
   EXPECT_THAT(item->offers,
               testing::Not(testing::Contains(ScrolledItem::Offer{kInUpButton, 2, 1})));
   using Offer = ScrolledItem::Offer;
-  EXPECT_THAT(item->offers, testing::IsSupersetOf({Offer{kInThumb, 2, 20}, Offer{kInPageUp, 20, 20},
-                                                   Offer{kInThumb, 15, 2}, Offer{kInPageDown, 2, 2},
-                                                   Offer{kInDownButton, 7, 8}}));
+  EXPECT_THAT(item->offers,
+              testing::IsSupersetOf({Offer{kInThumb, 2, 20}, Offer{kInPageUp, 20, 20},
+                                     Offer{kInThumb, 15, 2}, Offer{kInPageDown, 2, 2},
+                                     Offer{kInDownButton, 7, 8}, Offer{kInUpButton, 8, 7}}));
 }
 
 // A bar attached below an item is the item's horizontal bar: the item's bounds take in its room,

@@ -126,6 +126,7 @@ void CompileData(const Source& source, const ObjectKind& kind, FormObject& objec
   data.draggable = source.FlagOr("draggable", false);
   data.acceptsDrop = source.FlagOr("drop", false);
   data.eventMask = DefaultObjectEventMask(false);
+  data.methodId = source.IntOr("method", 0);
   for (const Source& event : source.ItemsOf("events")) data.eventMask |= 1u << event.Integer(0, 31);
   object.wantsScrollBar = source.FlagOr("scroll_bar", false);
   if (source.Has("filter")) data.EnsureDisplayRecord().entryFilter = source["filter"].Text();
