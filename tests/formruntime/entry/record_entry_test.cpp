@@ -122,6 +122,22 @@ PROCESS_TEST(RecordEntryTest, AnEntryBringsBackTheHiddenWindowThatItRunsIn) {
   TbxDisposeWindow(hidden);
 }
 
+// An entry may run in a floating palette: in front of the process's other windows, its clicks act
+// at once.
+PROCESS_TEST(RecordEntryTest, AnEntryInAFloatingPaletteTakesItsClicks) {
+  Window* other = NewProgramWindow({.bounds = Rect::FromSize({600, 500}, 200, 100)});
+  Window* palette = NewProgramWindow({.bounds = Rect::FromSize({50, 50}, 400, 200)});
+  palette->windowKind = kPaletteWindowKind;
+  ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
+  script.Click("bOK");
+  {
+    const ScopedValue floating(gCurrentWindow, palette);
+    EXPECT_TRUE(RunRecordEntry(kPeople, {}));
+  }
+  CloseProcessWindow(palette);
+  CloseProcessWindow(other);
+}
+
 PROCESS_TEST(RecordEntryTest, ANewRecordIsSavedAndBecomesTheSelection) {
   ASSERT_EQ(LoadCurrentRecord(kNewRecord, kPeople), kNoErr);
   // The weight is missing, then typed as -0, which is no weight either.
