@@ -1164,6 +1164,34 @@ PROCESS_TEST(RecordEntryTest, AnAreaThatDrawsItselfIsSentNoUpdatesByTheForm) {
   }
 }
 
+// A key goes first to the area with the focus, which keeps it unless it answers that it ignores it
+// (112): then the form has it, and Escape cancels the entry.
+struct EscapeModule {
+  static inline uint32_t answer = 0;
+  static void Entry(EventRecord& event, const Rect&, const Str255&, int32_t&) {
+    constexpr int kStart = 20;
+    constexpr uint32_t kTakesTheFocus = 'e';
+    if (event.what == kStart) event.message = kTakesTheFocus;
+    if (event.what == kKeyDown && answer != 0) event.message = answer;
+  }
+};
+
+PROCESS_TEST(RecordEntryTest, AKeyThatTheAreaIgnoresGoesToTheForm) {
+  const ScopedValue module(gChartAreaEntry, &EscapeModule::Entry);
+  const struct {
+    uint32_t answer;  // 0: the area keeps the key
+    bool cancelled;
+  } cases[] = {{112, true}, {0, false}};
+  for (const auto& each : cases) {
+    OpenAreasForm();
+    EscapeModule::answer = each.answer;
+    script.Type("8\tBea\t70").ClickAt(FormUser::At("cArea", {20, 20})).Key(kEscapeKey);
+    if (!each.cancelled) script.Click("bOK");
+    EXPECT_EQ(Enter(), !each.cancelled) << each.answer;
+    UnloadPluginPackages();
+  }
+}
+
 // The area with the focus is told when its window goes behind another and when it comes back, and
 // keeps the focus throughout.
 PROCESS_TEST(RecordEntryTest, AFocusedAreaHearsItsWindowGoBehindAnotherAndComeBack) {
