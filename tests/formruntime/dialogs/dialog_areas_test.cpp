@@ -110,6 +110,34 @@ PROCESS_TEST(DialogAreasTest, ADragRaisesTheDropEventWithBothRows) {
   EXPECT_EQ(drops[0].targetRow, 2);
 }
 
+// A press becomes a drag only once the mouse has gone more than 4 pixels from it: a row let go
+// 4 pixels away, on the area beside, is no drop; 5 pixels away it is.
+PROCESS_TEST(DialogAreasTest, ADragBeginsOnlyPastFourPixels) {
+  const struct {
+    int distance;
+    bool drops;
+  } cases[] = {{4, false}, {5, true}};
+  for (const auto& each : cases) {
+    FormDialog dialog;
+    FillDialogArrayFromText(dialog, "aNames", "a\rb\rc", TextCut::kLines);
+    FillDialogArrayFromText(dialog, "aChosen", "x\ry", TextCut::kLines);
+    ASSERT_TRUE(OpenDialog(dialog, "TestNearDrop"));
+    const Point nearRightEdge{99, InRow(2).v};  // of the area's 100 columns
+    script.DragAt(FormUser::At("aNames", nearRightEdge), {each.distance, 0}).Click("bOK");
+    std::vector<DialogFocusInfo> drops;
+    const DialogFilter filter = [&](DialogRecord& same, const DialogFilterEvent& event) {
+      if (event.event == FormEvent::kDrop) drops.push_back(GetDialogFocusInfo(same));
+    };
+    while (!RunModalDialogFiltered(dialog, filter).ended) continue;
+    ASSERT_EQ(drops.size(), each.drops ? 1u : 0u) << each.distance;
+    if (!each.drops) continue;
+    EXPECT_EQ(drops[0].sourceName, "aNames");
+    EXPECT_EQ(drops[0].sourceRow, 2);
+    EXPECT_EQ(drops[0].targetName, "aChosen");
+    EXPECT_EQ(drops[0].targetRow, 2);
+  }
+}
+
 PROCESS_TEST(DialogAreasTest, ObjectsFollowTheWindowWithinItsLimits) {
   FormDialog dialog;
   OpenAreas(dialog, {.kind = 0, .definition = kDocumentWindow});

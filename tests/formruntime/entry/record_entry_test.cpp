@@ -122,6 +122,22 @@ PROCESS_TEST(RecordEntryTest, AnEntryBringsBackTheHiddenWindowThatItRunsIn) {
   TbxDisposeWindow(hidden);
 }
 
+// An entry may run in a floating palette: in front of the process's other windows, its clicks act
+// at once.
+PROCESS_TEST(RecordEntryTest, AnEntryInAFloatingPaletteTakesItsClicks) {
+  Window* other = NewProgramWindow({.bounds = Rect::FromSize({600, 500}, 200, 100)});
+  Window* palette = NewProgramWindow({.bounds = Rect::FromSize({50, 50}, 400, 200)});
+  palette->windowKind = kPaletteWindowKind;
+  ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
+  script.Click("bOK");
+  {
+    const ScopedValue floating(gCurrentWindow, palette);
+    EXPECT_TRUE(RunRecordEntry(kPeople, {}));
+  }
+  CloseProcessWindow(palette);
+  CloseProcessWindow(other);
+}
+
 PROCESS_TEST(RecordEntryTest, ANewRecordIsSavedAndBecomesTheSelection) {
   ASSERT_EQ(LoadCurrentRecord(kNewRecord, kPeople), kNoErr);
   // The weight is missing, then typed as -0, which is no weight either.
@@ -1186,6 +1202,34 @@ PROCESS_TEST(RecordEntryTest, AnAreaThatDrawsItselfIsSentNoUpdatesByTheForm) {
     script.WaitTicks(5).Type(drawsItself ? "9\tCy\t60" : "8\tBea\t70").Click("bOK");
     EXPECT_TRUE(Enter());
     EXPECT_EQ(DrawingModule::updates > 0, !drawsItself) << DrawingModule::updates;
+  }
+}
+
+// A key goes first to the area with the focus, which keeps it unless it answers that it ignores it
+// (112): then the form has it, and Escape cancels the entry.
+struct EscapeModule {
+  static inline uint32_t answer = 0;
+  static void Entry(EventRecord& event, const Rect&, const Str255&, int32_t&) {
+    constexpr int kStart = 20;
+    constexpr uint32_t kTakesTheFocus = 'e';
+    if (event.what == kStart) event.message = kTakesTheFocus;
+    if (event.what == kKeyDown && answer != 0) event.message = answer;
+  }
+};
+
+PROCESS_TEST(RecordEntryTest, AKeyThatTheAreaIgnoresGoesToTheForm) {
+  const ScopedValue module(gChartAreaEntry, &EscapeModule::Entry);
+  const struct {
+    uint32_t answer;  // 0: the area keeps the key
+    bool cancelled;
+  } cases[] = {{112, true}, {0, false}};
+  for (const auto& each : cases) {
+    OpenAreasForm();
+    EscapeModule::answer = each.answer;
+    script.Type("8\tBea\t70").ClickAt(FormUser::At("cArea", {20, 20})).Key(kEscapeKey);
+    if (!each.cancelled) script.Click("bOK");
+    EXPECT_EQ(Enter(), !each.cancelled) << each.answer;
+    UnloadPluginPackages();
   }
 }
 

@@ -29,6 +29,7 @@
 #include "formruntime/views/view_window.h"
 #include "forms/looks/look.h"
 #include "platform/files/paths.h"
+#include "platform/graphics/picture.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
 #include "platform/graphics/text_drawing.h"
@@ -430,7 +431,24 @@ TEST_F(DialogViewTest, SeparatorsKeepTheirThicknessAndStayInTheWindow) {
   std::unique_ptr<DialogItem> tall = view->CreateItemOfKind("eSEP"_cc);
   ASSERT_GE(tall->Init(*view, {10, 250, 50, 253}, true, {}, nullptr, -1), 0);
   EXPECT_EQ(bar->GetRectPointer(), (Rect{142, 10, 147, 50}));
-  EXPECT_EQ(tall.release()->GetRectPointer(), (Rect{10, 250, 50, 255}));
+  EXPECT_EQ(tall->GetRectPointer(), (Rect{10, 250, 50, 255}));
+  // The etched line runs along the bar: one full row of the wide one, one full column of the tall.
+  TbxSetPort(window);
+  view->DrawItems();
+  const Pixel dark = kDarkGreyRGB.ToPixel();
+  const auto fullLines = [&](const Rect& rect, bool rows) {
+    int full = 0;
+    for (int at = rows ? rect.top : rect.left; at < (rows ? rect.bottom : rect.right); ++at) {
+      const Rect line =
+          rows ? Rect{at, rect.left, at + 1, rect.right} : Rect{rect.top, at, rect.bottom, at + 1};
+      full += CountPixels(window->portBits, line, dark) == (rows ? rect.Width() : rect.Height());
+    }
+    return full;
+  };
+  EXPECT_EQ(fullLines(bar->GetRectPointer(), true), 1);
+  EXPECT_EQ(CountPixels(window->portBits, bar->GetRectPointer(), dark), 40);
+  EXPECT_EQ(fullLines(tall->GetRectPointer(), false), 1);
+  EXPECT_EQ(CountPixels(window->portBits, tall.release()->GetRectPointer(), dark), 40);
   // Dragged far below the window, the bar stops its own thickness above the bottom edge.
   user.DragAt([&] { return std::optional(window->ToGlobal(Point{30, 144})); }, {0, 400});
   user.Key(kEscapeKey);
@@ -438,6 +456,28 @@ TEST_F(DialogViewTest, SeparatorsKeepTheirThicknessAndStayInTheWindow) {
   EXPECT_EQ(bar->GetRectPointer().Height(), 5);
   EXPECT_GE(bar->GetRectPointer().top, window->portRect.bottom - 12);
   EXPECT_LE(bar->GetRectPointer().bottom, window->portRect.bottom);
+}
+
+// A picture item shows its picture; one made by kind has no number yet and draws nothing.
+TEST_F(DialogViewTest, APictureItemShowsItsPictureAndOneWithoutANumberNothing) {
+  TbxSetPort(window);
+  const Rect frame{0, 0, 20, 20};
+  const PicHandle picture = TbxOpenPicture(frame);
+  TbxPaintRect(frame);
+  TbxClosePicture();
+  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(picture.Span()), "PICT"_cc, 300), kNoErr);
+  TbxKillPicture(picture);
+  PutForm();
+  ASSERT_EQ(Attach(), kNoErr);
+  const int numbered = NewViewPicture(*view, {10, 200, 30, 220}, true, 300, nullptr);
+  std::unique_ptr<DialogItem> bare = view->CreateItemOfKind("PICT"_cc);
+  ASSERT_GE(bare->Init(*view, {40, 200, 60, 220}, true, {}, nullptr, -1), 0);
+  const DialogItem* unnumbered = bare.release();
+  TbxSetPort(window);
+  TbxEraseRect(window->portRect);
+  view->DrawItems();
+  EXPECT_EQ(CountPixels(window->portBits, view->GetItemRect(numbered), kBlackPixel), 400);
+  EXPECT_EQ(CountPixels(window->portBits, unnumbered->GetRectPointer(), kBlackPixel), 0);
 }
 
 class ProgramView : public ProgramDialogWindow {
