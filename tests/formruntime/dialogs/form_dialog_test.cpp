@@ -686,10 +686,10 @@ PROCESS_TEST(FormDialogTest, APlaceIsNamedWithinFivePixelsOfThePoint) {
     Point point;
     std::string_view text;
   } cases[] = {
-      {{.h = 200, .v = 100}, "Corner"},    {{.h = 195, .v = 105}, "Corner"},
-      {{.h = 203, .v = 95}, "Corner"},     {{.h = 194, .v = 100}, kNoPlace},
-      {{.h = 200, .v = 106}, kNoPlace},    {{.h = 206, .v = 100}, "Next door"},
-      {{.h = 211, .v = 94}, kNoPlace},     {{.h = 0, .v = 0}, kNoPlace},
+      {{.h = 200, .v = 100}, "Corner"}, {{.h = 195, .v = 105}, "Corner"},
+      {{.h = 203, .v = 95}, "Corner"},  {{.h = 194, .v = 100}, kNoPlace},
+      {{.h = 200, .v = 106}, kNoPlace}, {{.h = 206, .v = 100}, "Next door"},
+      {{.h = 211, .v = 94}, kNoPlace},  {{.h = 0, .v = 0}, kNoPlace},
   };
   for (const auto& each : cases) {
     EXPECT_EQ(FindPositionString(each.point), each.text) << each.point.h << "," << each.point.v;

@@ -298,7 +298,9 @@ TEST_F(DialogViewTest, FieldsKeepWholeLinesAndArrowsCollapseTheSelection) {
     EXPECT_EQ(edit->selEnd, 3);
   });
   // An insertion point moves one character each way.
-  user.Key(kLeftArrowKey).Do([&] { EXPECT_EQ(std::pair(edit->selStart, edit->selEnd), std::pair(2, 2)); });
+  user.Key(kLeftArrowKey).Do([&] {
+    EXPECT_EQ(std::pair(edit->selStart, edit->selEnd), std::pair(2, 2));
+  });
   user.Key(kRightArrowKey).Key(kRightArrowKey).Do([&] {
     EXPECT_EQ(std::pair(edit->selStart, edit->selEnd), std::pair(4, 4));
   });
