@@ -621,6 +621,20 @@ PROCESS_TEST(FormDialogTest, AnUpdateRepaintsOnlyWhatChanged) {
   EXPECT_TRUE(ShowsText(dialog, "vFile"));
 }
 
+// An update begun on a dialog that is not open yet is no update: once the dialog is open, a change
+// made outside any update still shows with the next pass.
+PROCESS_TEST(FormDialogTest, AnUpdateBegunBeforeTheDialogOpensHoldsNothingBack) {
+  FormDialog dialog;
+  BeginDialogUpdate(dialog);
+  OpenDialog(dialog, "TestEntry");
+  script.Click("bMore").Click("bOK");
+  RunModalDialog(dialog);
+  ASSERT_FALSE(ShowsText(dialog, "vFile"));
+  SetDialogText(dialog, "vFile", "set outside a bracket");
+  RunModalDialog(dialog);
+  EXPECT_TRUE(ShowsText(dialog, "vFile"));
+}
+
 PROCESS_TEST(FormDialogTest, TheFocusLeavesAnObjectThatIsHiddenOrLocked) {
   FormDialog dialog;
   OpenDialog(dialog, "TestEntry");
@@ -703,6 +717,45 @@ PROCESS_TEST(FormDialogTest, WaitsIdlyWhileOthersRunAndEndsWhenAborted) {
   EXPECT_LT(polls, 150) << "in ten seconds";
   EXPECT_EQ(gLanguageError, kErrDiskFull);
   asker->marks.Remove(ProcessMark::kAbortRequested);
+}
+
+// The table of places names the first place within 5 pixels of the point each way; a point
+// farther from all of them, or a count larger than the entries the table holds, gives the text
+// for no place.
+PROCESS_TEST(FormDialogTest, APlaceIsNamedWithinFivePixelsOfThePoint) {
+  constexpr std::string_view kNoPlace = "Nothing is known of this place.";
+  const std::string path = folder / "Places.RSR";
+  ASSERT_EQ(TbxCreateResFile(path), kNoErr);
+  const ResFileRef file = TbxOpenResFile(path);
+  ByteWriter table(kNativeOrder);
+  table.I16(3);  // one more than it holds
+  for (const auto& [text, h, v] : {std::tuple{"Corner", 200, 100}, {"Next door", 206, 100}}) {
+    table.PTextField(text, 64);
+    table.I16(int16_t(v));
+    table.I16(int16_t(h));
+  }
+  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(table.Finish()), "SCD#"_cc, 852, ""), kNoErr);
+  const struct {
+    Point point;
+    std::string_view text;
+  } cases[] = {
+      {{.h = 200, .v = 100}, "Corner"}, {{.h = 195, .v = 105}, "Corner"},
+      {{.h = 203, .v = 95}, "Corner"},  {{.h = 194, .v = 100}, kNoPlace},
+      {{.h = 200, .v = 106}, kNoPlace}, {{.h = 206, .v = 100}, "Next door"},
+      {{.h = 211, .v = 94}, kNoPlace},  {{.h = 0, .v = 0}, kNoPlace},
+  };
+  for (const auto& each : cases) {
+    EXPECT_EQ(FindPositionString(each.point), each.text) << each.point.h << "," << each.point.v;
+  }
+  EXPECT_EQ(TbxCloseResFile(file), kNoErr);
+}
+
+// A pass of the dialog ends on what acts: moving the focus from one object to another ends none.
+PROCESS_TEST(FormDialogTest, MovingTheFocusEndsNoPass) {
+  FormDialog dialog;
+  OpenDialog(dialog, "TestEntry");
+  script.Key(kTabKey).Key(kTabKey).Key(kTabKey, kShiftKey).Click("bMore").Click("bOK");
+  EXPECT_THAT(NamesUntilEnd(dialog), ElementsAre("bMore", "bOK"));
 }
 
 }  // namespace

@@ -7,19 +7,28 @@
 #include "formruntime/entry/records/linked_records.h"
 #include "formruntime/entry/table_form_fixture.h"
 #include "forms/bound_variable.h"
+#include "forms/document/form_saving.h"
+#include "forms/form_loader.h"
 #include "forms/format/display_record.h"
+#include "forms/format/form_object.h"
 #include "forms/format/form_record.h"
+#include "forms/lists/choice_lists.h"
+#include "forms/lists/list_object.h"
 #include "forms/object_queries.h"
 #include "foundation/resources/indexed_strings.h"
 #include "foundation/text/value_text.h"
 #include "language/values/variables.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/graphics/shapes.h"
 #include "platform/system/calendar.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/scrap.h"
 #include "selection/records/selection.h"
+#include "shell/process/events.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_load.h"
+#include "storage/structure/structure.h"
 #include "storage/users/users.h"
 #include "support/screenshot.h"
 
@@ -564,6 +573,78 @@ TEST(EventMasks, ADoubleClickArrivesAsAClickWhereOnlyClicksAreAsked) {
     FormRecord form;
     form.eventMask = test.mask;
     EXPECT_EQ(FormWantsEvent(&form, test.event), test.runs) << test.mask;
+  }
+}
+
+// Without scroll bars both bars are parked off screen, where they still hold the scroll range.
+PROCESS_TEST(FieldObjectsTest, AWindowWithoutScrollBarsParksThemOffScreen) {
+  constexpr Rect kParked{.top = -1010, .left = -1100, .bottom = -1000, .right = -1000};
+  ASSERT_EQ(LoadCurrentRecord(0, kOrders), kNoErr);
+  PrepareEntry(kOrders);
+  SendEntryEvent(entry, kEntryStartEvent);
+  script.Click("count").Type("7");
+  RunScript();
+  EXPECT_EQ(entry.verticalScrollBar->rect, kParked);
+  EXPECT_EQ(entry.horizontalScrollBar->rect, kParked);
+}
+
+// While the entry runs, its window is drawn as soon as its owner is asked to draw it.
+PROCESS_TEST(FieldObjectsTest, TheWindowOfARunningEntryIsDrawnWhenItsOwnerIsAsked) {
+  Start(0);
+  RunScript();
+  const Rect notes = Object("notes").rect;
+  const std::string shown = Pixels(notes);
+  {
+    const ScopedPort port(entry.window);
+    TbxEraseRect(entry.window->portRect);
+    TbxInvalRect(entry.window->portRect);
+  }
+  ASSERT_NE(Pixels(notes), shown);
+  EXPECT_TRUE(DrawWindowInOwner(entry.window));
+  EXPECT_EQ(Pixels(notes), shown);
+  EXPECT_FALSE(entry.updatePending);
+}
+
+// An object with a choice list starts with a list of its own that holds the choice list's items,
+// whatever its variable held before the entry; each such object keeps its own list.
+PROCESS_TEST(FieldObjectsTest, ObjectsWithAChoiceListStartWithItsItems) {
+  const struct {
+    const char* variable;
+    std::vector<std::string> items;
+  } cases[] = {{"vColours", {"Red", "Green"}}, {"vSizes", {"Small"}}};
+  Result<std::unique_ptr<FormRecord>> form = LoadForm(20103);
+  ASSERT_TRUE(form);
+  int top = 320;
+  for (const auto& each : cases) {
+    ListObject items;
+    for (const std::string& text : each.items) AddListItem(items, {.text = text});
+    const ResourceId list = *SaveChoiceList(Bytes(1), each.variable);
+    ASSERT_EQ(WriteChoiceList(list, items), kNoErr);
+    std::unique_ptr<FormObjectRecord> object = NewObjectRecord(FormObjectType::kVariable);
+    VariableObjectRecord& variable = *object->AsVariable();
+    variable.subKind = VariableObjectKind::kHierarchicalList;
+    variable.varName = each.variable;
+    variable.rect = {top, 16, top + 60, 150};
+    variable.EnsureDisplayRecord().choiceListId = int16_t(list);
+    (*form)->pages[0].push_back(std::move(object));
+    top += 70;
+  }
+  SetVariableInProcess("vColours", TypedValue::Longint(5));  // replaced all the same
+  int16_t formId = 0;
+  {
+    const ScopedResourceFile structure(StructureInUse().structureResFile);
+    ASSERT_EQ(SaveForm(**form, formId), kNoErr);
+  }
+  InstallForm(kOrders, formId);
+  Start(0);
+  RunScript();
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.variable);
+    ListObject* list = FindList(ObjectId(FindVariableInProcess(each.variable).AsLong()));
+    ASSERT_NE(list, nullptr);
+    std::vector<std::string> texts;
+    for (const ListItemPtr& item : list->items) texts.push_back(item->text.ToString());
+    EXPECT_EQ(texts, each.items);
   }
 }
 

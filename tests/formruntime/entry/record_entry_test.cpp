@@ -1259,5 +1259,39 @@ PROCESS_TEST(RecordEntryTest, AFocusedAreaHearsItsWindowGoBehindAnotherAndComeBa
               ElementsAre(std::pair(true, true), std::pair(false, true), std::pair(true, true)));
 }
 
+// The Edit menu follows the field being typed in: undo while its starting text is kept, cut and
+// copy only for a selection, clear and select all for any field; clear takes the selection away.
+PROCESS_TEST(RecordEntryTest, TheEditMenuFollowsTheSelectionAndClearTakesItAway) {
+  constexpr int kEditMenu = 262;
+  enum { kUndo = 1, kCut = 3, kCopy = 4, kClear = 6, kSelectAll = 7 };
+  Menu* edit = TbxNewMenu(kEditMenu, "Edit");
+  TbxAppendMenu(edit, "Undo;(-;Cut;Copy;Paste;Clear;Select All;(-;Show Clipboard");
+  TbxInsertMenu(edit, kAtEndOfMenuBar);
+  TbxDrawMenuBar();
+  // The items as the last mouse-down set them, before its menu opened.
+  std::vector<std::vector<int>> seen;
+  const auto note = [&] {
+    std::vector<int> enabled;
+    for (const int item : {kUndo, kCut, kCopy, kClear, kSelectAll}) {
+      if (IsMenuItemEnabled(edit, item)) enabled.push_back(item);
+    }
+    seen.push_back(enabled);
+  };
+  std::string left;
+  ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
+  script.Click("name").ChooseMenu(kEditMenu, kSelectAll).Do(note);
+  script.ChooseMenu(kEditMenu, kClear).Do(note).Do([&] {
+    left = GetWindowEntryState(TbxFrontWindow())->activeTextEdit->text;
+  });
+  script.Key(kEscapeKey);
+  EXPECT_FALSE(Enter());
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_THAT(seen[0], ElementsAre(kUndo, kClear, kSelectAll)) << "an insertion point";
+  EXPECT_THAT(seen[1], ElementsAre(kUndo, kCut, kCopy, kClear, kSelectAll)) << "all selected";
+  EXPECT_EQ(left, "");
+  TbxDeleteMenu(kEditMenu);
+  TbxDisposeMenu(edit);
+}
+
 }  // namespace
 }  // namespace zq

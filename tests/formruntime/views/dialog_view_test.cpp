@@ -298,6 +298,13 @@ TEST_F(DialogViewTest, FieldsKeepWholeLinesAndArrowsCollapseTheSelection) {
     EXPECT_EQ(edit->selStart, 3);
     EXPECT_EQ(edit->selEnd, 3);
   });
+  // An insertion point moves one character each way.
+  user.Key(kLeftArrowKey).Do([&] {
+    EXPECT_EQ(std::pair(edit->selStart, edit->selEnd), std::pair(2, 2));
+  });
+  user.Key(kRightArrowKey).Key(kRightArrowKey).Do([&] {
+    EXPECT_EQ(std::pair(edit->selStart, edit->selEnd), std::pair(4, 4));
+  });
   // At the start the left arrow only beeps.
   user.Key(kUpArrowKey).Key(kLeftArrowKey).Key(kReturnKey);
   EXPECT_EQ(Run(), ViewResult::kAccepted);
@@ -494,6 +501,7 @@ TEST_F(DialogViewTest, ProgramWindowFindsItsViewThroughTheWindowRecord) {
   ASSERT_NE(program->Record(), nullptr);
   EXPECT_EQ(program->Record()->kind, 3);
   EXPECT_EQ(program->Handler().ViewOfWindow(window), program.get());
+  EXPECT_EQ(program->Handler().ViewOfWindow(nullptr), nullptr) << "a click on the desk";
   EXPECT_TRUE(program->HandleMenuCommand(266, 4, 0));
   EXPECT_EQ(gProgramWindowMenu, 266);
   EXPECT_EQ(gProgramWindowMenuItem, 4);
@@ -1275,6 +1283,47 @@ TEST_F(DialogViewTest, AnIconItemPlotsItsIconBlackOnLightGrey) {
   const Pixel background = pixel({200, 15});
   EXPECT_EQ(pixel({70, 15}), background) << "its icon is missing";
   EXPECT_EQ(pixel({120, 15}), background) << "it has no number";
+}
+
+// A plain frame is black and lies one pixel outside the item on every side.
+TEST_F(DialogViewTest, APlainFrameLiesOnePixelOutsideTheItem) {
+  PutForm();
+  ASSERT_EQ(Attach(), kNoErr);
+  const int text = NewViewStaticText(*view, {150, 200, 166, 280}, true, "Rows", nullptr);
+  SetViewItemFrameStyle(*view, text, FrameStyle::kPlain);
+  const Rect rect = view->GetItemRect(text);
+  constexpr Pixel kRed = 0xFF0000;
+  const ScopedPort port(window);
+  TbxRGBForeColor(RGBColor::FromPixel(kRed));
+  TbxPaintRect(window->portRect);
+  view->GetDialogItem(text)->Redraw();
+  const Point middle = rect.Centre();
+  const struct {
+    Point frame;    // on the frame
+    Point outside;  // the pixel beyond it
+  } sides[] = {
+      {{middle.h, rect.top - 1}, {middle.h, rect.top - 2}},
+      {{middle.h, rect.bottom}, {middle.h, rect.bottom + 1}},
+      {{rect.left - 1, middle.v}, {rect.left - 2, middle.v}},
+      {{rect.right, middle.v}, {rect.right + 1, middle.v}},
+  };
+  for (const auto& side : sides) {
+    EXPECT_EQ(PixelAt(window->portBits, side.frame), kBlackPixel) << &side - &sides[0];
+    EXPECT_EQ(PixelAt(window->portBits, side.outside), kRed) << &side - &sides[0];
+  }
+}
+
+// A field that is moved takes its text along.
+TEST_F(DialogViewTest, AFieldThatIsMovedTakesItsTextAlong) {
+  PutForm();
+  ASSERT_EQ(Attach(), kNoErr);
+  TextEdit* edit = view->GetEditTextHandle(4);
+  ASSERT_NE(edit, nullptr);
+  const Rect moved = view->GetItemRect(4).Moved(10, 20);
+  view->GetDialogItem(4)->SetRect(moved, false);
+  EXPECT_EQ(view->GetItemRect(4), moved);
+  EXPECT_EQ(edit->viewRect, moved);
+  EXPECT_EQ(edit->destRect, moved);
 }
 
 }  // namespace
