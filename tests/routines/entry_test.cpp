@@ -1125,6 +1125,31 @@ End if)m"}});
   EXPECT_EQ(std::string(FindVariable("seen").AsText()), "1/3;2/1;");
 }
 
+// A pet's row is saved when it is left only while the record that was validated is still the
+// current one: a validation method that moves on to the next pet and changes it saves neither.
+PROCESS_TEST(PetRowsTest, ARowWhoseValidationMovesToAnotherRecordIsNotSaved) {
+  OpenPeopleAndPets(R"m(If (Code of the form event=3)
+Go to the next record([Pets])
+[Pets]Name:="Moved"
+<>validated:=<>validated+1
+End if)m",
+                    "");
+  constexpr int16_t kValidatedPetRows = 20131;
+  InstallEntryForm(2, kValidatedPetRows, kFormMethodId, {20, 40, 40});
+  SetVariable("validated", TypedValue::Real(0));
+  script.WaitForWindow("People")
+      .WaitTicks(5)
+      .ClickAt(FormUser::At("pets", {150, 30}))
+      .Type("Tom")
+      .Click("name")
+      .Click("bOK");
+  ASSERT_TRUE(Run("Edit"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(FindVariable("validated").AsReal(), 1);
+  EXPECT_EQ(ValueOf(2, 0, 1), FieldValue::Alpha("Pet 0"));
+  EXPECT_EQ(ValueOf(2, 1, 1), FieldValue::Alpha("Pet 1"));
+}
+
 // A form of a group that the user is not in is refused with the alert, and chooses nothing.
 PROCESS_TEST(EntryRoutinesTest, AFormOutsideTheUsersGroupsIsRefused) {
   OpenWithEntryForm({{"Choose", "Choose the entry form([Items];\"En@\")\nafter:=1"}});

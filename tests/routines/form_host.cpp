@@ -18,6 +18,7 @@ namespace {
 constexpr size_t kListHeader = 6;
 constexpr size_t kEntrySize = 270;
 constexpr size_t kMethodIdOffset = 40;
+constexpr size_t kZonesOffset = 224;
 
 }  // namespace
 
@@ -29,11 +30,13 @@ void FormRoutineTest::EnterProcess() {
   ASSERT_NE(TbxOpenRFPerm(file->name, file->volume, FilePermission::kRead), kNoResFile);
 }
 
-void FormRoutineTest::InstallEntryForm(int table, int16_t formId, int16_t methodId) {
-  InstallEntryForm(TableFields(table), formId, methodId);
+void FormRoutineTest::InstallEntryForm(int table, int16_t formId, int16_t methodId,
+                                       FormZones zones) {
+  InstallEntryForm(TableFields(table), formId, methodId, zones);
 }
 
-void FormRoutineTest::InstallEntryForm(FieldArray* fields, int16_t formId, int16_t methodId) {
+void FormRoutineTest::InstallEntryForm(FieldArray* fields, int16_t formId, int16_t methodId,
+                                       FormZones zones) {
   const RawHandle form = TbxHandToHand(TbxGetResource(kFormResourceType, formId));
   {
     const ScopedResourceFile structure(StructureInUse().structureResFile);
@@ -45,6 +48,9 @@ void FormRoutineTest::InstallEntryForm(FieldArray* fields, int16_t formId, int16
   list.I16(formId);
   list.PadTo(kListHeader + kMethodIdOffset);
   list.I16(methodId);
+  list.PadTo(kListHeader + kZonesOffset);
+  for (const int16_t bottom : {zones.headerBottom, zones.rowBottom, zones.footerBottom})
+    list.I16(bottom);
   list.PadTo(kListHeader + kEntrySize);
   formLists_.emplace_back(TbxNewHandleFrom(list.View()));
   fields->formList = formLists_.back().Get();
