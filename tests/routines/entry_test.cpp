@@ -1150,6 +1150,35 @@ End if)m",
   EXPECT_EQ(ValueOf(2, 1, 1), FieldValue::Alpha("Pet 1"));
 }
 
+// What a row's method changes on the form around the subform is drawn there at once, outside the
+// row that the method ran in.
+PROCESS_TEST(PetRowsTest, AVariableThatARowsMethodChangesIsDrawnOutsideTheSubform) {
+  OpenPeopleAndPets("If (Code of the form event=20)\nvSeen:=\"Seen\"\nEnd if", "");
+  constexpr int16_t kPersonSeen = 20132, kValidatedPetRows = 20131;
+  InstallEntryForm(1, kPersonSeen, 0);
+  InstallEntryForm(2, kValidatedPetRows, kFormMethodId, {20, 40, 40});
+  std::vector<int> ink;
+  const auto countInk = [&] {
+    const FormObjectRecord* seen = FrontFormObject("vSeen");
+    ASSERT_NE(seen, nullptr);
+    const Rect shown = GetWindowEntryState(TbxFrontWindow())->ToWindow(seen->rect);
+    const Pixel paper = script.PixelAt(TbxFrontWindow()->ToGlobal(shown.TopLeft()));
+    int count = 0;
+    for (int v = shown.top; v < shown.bottom; ++v) {
+      for (int h = shown.left; h < shown.right; ++h)
+        count += script.PixelAt(TbxFrontWindow()->ToGlobal(Point{h, v})) != paper;
+    }
+    ink.push_back(count);
+  };
+  script.WaitForWindow("People").WaitTicks(5).Do(countInk);
+  script.ClickAt(FormUser::At("pets", {150, 30})).Type("Tom").Key(kTabKey).Do(countInk);
+  script.Click("bOK");
+  ASSERT_TRUE(Run("Edit"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  ASSERT_EQ(ink.size(), 2u);
+  EXPECT_GT(ink[1], ink[0]) << "the variable's new value is drawn";
+}
+
 // A form of a group that the user is not in is refused with the alert, and chooses nothing.
 PROCESS_TEST(EntryRoutinesTest, AFormOutsideTheUsersGroupsIsRefused) {
   OpenWithEntryForm({{"Choose", "Choose the entry form([Items];\"En@\")\nafter:=1"}});
