@@ -1134,7 +1134,7 @@ Go to the next record([Pets])
 <>validated:=<>validated+1
 End if)m",
                     "");
-  constexpr int16_t kValidatedPetRows = 20131;
+  constexpr int16_t kValidatedPetRows = 20151;
   InstallEntryForm(2, kValidatedPetRows, kFormMethodId, {20, 40, 40});
   SetVariable("validated", TypedValue::Real(0));
   script.WaitForWindow("People")
@@ -1154,7 +1154,7 @@ End if)m",
 // row that the method ran in.
 PROCESS_TEST(PetRowsTest, AVariableThatARowsMethodChangesIsDrawnOutsideTheSubform) {
   OpenPeopleAndPets("If (Code of the form event=20)\nvSeen:=\"Seen\"\nEnd if", "");
-  constexpr int16_t kPersonSeen = 20132, kValidatedPetRows = 20131;
+  constexpr int16_t kPersonSeen = 20152, kValidatedPetRows = 20151;
   InstallEntryForm(1, kPersonSeen, 0);
   InstallEntryForm(2, kValidatedPetRows, kFormMethodId, {20, 40, 40});
   std::vector<int> ink;
