@@ -861,6 +861,26 @@ PROCESS_TEST(RecordEntryTest, AClickInAListedSelectionLandsOnWhatIsDrawnUnderIt)
   }
 }
 
+// Enter presses the OK button of the row also when the selection is empty and no row shows: the
+// list ends accepted, and the selection keeps its position.
+PROCESS_TEST(RecordEntryTest, AButtonOfTheRowIsPressedByItsKeyWhenNoRowShows) {
+  InstallForm(kPeople, 20131);
+  ResetSelection(kPeople, 0);
+  ASSERT_EQ(SelectionCount(kPeople), 0);
+  ASSERT_EQ(CurrentSelection(kPeople).position, 0);
+  bool listed = false;
+  script.Do([&] {
+    const EntryState* shown = GetWindowEntryState(TbxFrontWindow());
+    listed = shown && shown->showOptions.listMode();
+  });
+  script.Key(kEnterKey);
+  const ScopedValue noWindow(gCurrentWindow, nullptr);
+  ModifyTableRecord(kPeople, true, {.alwaysList = true});
+  EXPECT_TRUE(listed);
+  EXPECT_EQ(gCurrentProcess->okValue, 1);
+  EXPECT_EQ(CurrentSelection(kPeople).position, 0);
+}
+
 // Each way that an entry ends, driven by events twice: once by the dispatcher alone, which shows
 // the phase and the ending that the entry is left in before its close, and once as a record entry,
 // which shows what the ending left on disk.
