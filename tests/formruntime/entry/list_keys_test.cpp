@@ -1,6 +1,7 @@
 // Keys in a list whose row is being edited in place, in a dialog: the methods and the dialog's
-// filter hear of the change when a key ends the edit, or when the close box is clicked during it.
-// A list object that names no list takes its clicks as nothing.
+// filter hear of the change when a key ends the edit, or when the close box is clicked during it;
+// the frame that shows which list has the focus. A list object that names no list takes its
+// clicks as nothing.
 
 #include <gmock/gmock.h>
 
@@ -12,6 +13,7 @@
 #include "language/values/arrays.h"
 #include "platform/ui/windows.h"
 #include "support/engine/dialog_fixture.h"
+#include "support/screenshot.h"
 
 namespace zq {
 namespace {
@@ -91,6 +93,40 @@ PROCESS_TEST(ListKeysTest, AClickOnAListObjectThatNamesNoListDoesNothing) {
   while (!(run = RunModalDialog(dialog)).ended) continue;
   EXPECT_FALSE(run.cancelled);
   EXPECT_EQ(GetDialogLong(dialog, "tTree"), 0);
+}
+
+// The list in focus is framed in black one pixel outside its edges; two pixels out is left to
+// the look, and the frame goes when the focus moves on.
+PROCESS_TEST(ListKeysTest, TheListInFocusIsFramedOnePixelOutside) {
+  ListObject tree;
+  FillList(tree, "ash beech cedar");
+  FormDialog dialog;
+  GiveTestListsTheirValues(dialog, tree.id, 0);
+  ASSERT_TRUE(OpenDialog(dialog, "TestLists"));
+  const Rect list = GetDialogVariableRect(dialog, "tTree");
+  const Point middle = list.Centre();
+  // One and two pixels out from the middle of the left edge and of the top edge.
+  const auto outside = [&](int out) {
+    const BitMap& bits = dialog->window->portBits;
+    return std::pair{PixelAt(bits, {list.left - out, middle.v}),
+                     PixelAt(bits, {middle.h, list.top - out})};
+  };
+  struct Seen {
+    std::pair<Pixel, Pixel> one, two;
+  };
+  std::vector<Seen> seen;
+  const auto look = [&] { seen.push_back({outside(1), outside(2)}); };
+  script.Do(look).Key(kTabKey).Do(look).ClickAt(FormUser::At("tTree", {6, 8})).Do(look);
+  script.Click("bOK");
+  EXPECT_TRUE(RunDialogToEnd(dialog).Accepted());
+  ASSERT_EQ(seen.size(), 3u);
+  const Seen& away = seen[1];
+  EXPECT_NE(away.one.first, kBlackPixel) << "no frame once the focus has moved on";
+  EXPECT_NE(away.one.second, kBlackPixel) << "no frame once the focus has moved on";
+  for (const int focused : {0, 2}) {
+    EXPECT_EQ(seen[focused].one, std::pair(kBlackPixel, kBlackPixel)) << focused;
+    EXPECT_EQ(seen[focused].two, away.two) << focused;
+  }
 }
 
 }  // namespace

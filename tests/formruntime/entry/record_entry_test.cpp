@@ -625,6 +625,38 @@ PROCESS_TEST(RecordEntryTest, AListedSelectionDrawsARowForEachRecord) {
   }
 }
 
+// Another entry runs in a window over the entry in the process's own window, as when a method asks
+// for another record meanwhile. The user drags it away: the update of the window uncovered comes
+// to the entry that runs on top, which hands it to the one beneath, and that one draws its record.
+PROCESS_TEST(RecordEntryTest, AWindowDraggedOffTheProcesssWindowLetsItsEntryDrawIt) {
+  Window* own = TbxNewWindow({.bounds = Rect::FromSize({0, 40}, 700, 500)});
+  const ScopedValue processWindow(gCurrentProcess->processWindow, own);
+  ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
+  PrepareEntry(kPeople, own);
+  RunScript();
+  TextSpy spy;
+  int16_t offscreen = 0;
+  script
+      .Do([&] {
+        offscreen = SetOffscreenMode(kOffscreenNever);
+        own->procs = &spy;
+      })
+      .DragAt([]() -> std::optional<Point> { return FormUser::TitleBarOf(TbxFrontWindow())(); },
+              {300, 250})
+      .WaitUntil([&] { return !spy.drawn.empty(); }, "the process's window drawn")
+      .Do([&] {
+        own->procs = nullptr;
+        SetOffscreenMode(offscreen);
+      })
+      .Click("bOK");
+  EXPECT_TRUE(Enter());
+  SendEntryEvent(entry, kEntryCloseEvent);
+  TbxDisposeWindow(own);
+  std::vector<std::string> texts;
+  for (const auto& [text, line] : spy.drawn) texts.push_back(text);
+  EXPECT_THAT(texts, testing::Contains("Person 0"));
+}
+
 // A listed selection longer than its window scrolls by whole rows under the header, which stays:
 // by the arrow keys, the page keys, Home and End, the scroll bar's arrows, its track and the wheel.
 // The bar follows, and the footer shows under the last row once the list is at its end.
@@ -859,6 +891,26 @@ PROCESS_TEST(RecordEntryTest, AClickInAListedSelectionLandsOnWhatIsDrawnUnderIt)
     EXPECT_EQ(gCurrentProcess->okValue, test.ok);
     EXPECT_EQ(landedOn, test.landedOn);
   }
+}
+
+// Enter presses the OK button of the row also when the selection is empty and no row shows: the
+// list ends accepted, and the selection keeps its position.
+PROCESS_TEST(RecordEntryTest, AButtonOfTheRowIsPressedByItsKeyWhenNoRowShows) {
+  InstallForm(kPeople, 20131);
+  ResetSelection(kPeople, 0);
+  ASSERT_EQ(SelectionCount(kPeople), 0);
+  ASSERT_EQ(CurrentSelection(kPeople).position, 0);
+  bool listed = false;
+  script.Do([&] {
+    const EntryState* shown = GetWindowEntryState(TbxFrontWindow());
+    listed = shown && shown->showOptions.listMode();
+  });
+  script.Key(kEnterKey);
+  const ScopedValue noWindow(gCurrentWindow, nullptr);
+  ModifyTableRecord(kPeople, true, {.alwaysList = true});
+  EXPECT_TRUE(listed);
+  EXPECT_EQ(gCurrentProcess->okValue, 1);
+  EXPECT_EQ(CurrentSelection(kPeople).position, 0);
 }
 
 // Each way that an entry ends, driven by events twice: once by the dispatcher alone, which shows

@@ -73,9 +73,9 @@ class TableFormTest : public DialogTest {
     fields.formList = formLists_.back().Get();
   }
 
-  // For the table's current record, in a new window.
-  void PrepareEntry(int table) {
-    entry.window = TbxNewWindow({.bounds = Rect::FromSize({100, 100}, 360, 220)});
+  // For the table's current record, in the window given, else in a new one.
+  void PrepareEntry(int table, Window* window = nullptr) {
+    entry.window = window ? window : TbxNewWindow({.bounds = Rect::FromSize({100, 100}, 360, 220)});
     entry.tableNumber = table;
     entry.tableFields = TableFields(table);
     entry.recordHandle = TableState(table).currentRecordBuffer.get();
