@@ -1,26 +1,25 @@
 // A plug-in package for the tests: "Double it" (1) doubles the long that it is given, "Count
 // calls" (2) counts its calls in the package's work area, and "Window" (3) drives windows: it
-// refuses one titled "Refused", keeps one titled "Keep" from closing, lets one titled "Small" shrink
-// to 150 by 90 and one titled "Fixed" not be resized at all, leaves the last event's
-// kind in the work area's second long, the message and modifiers of an update in the sixth
-// and seventh, and the point of a click (v in the high word) or the message of a key in the eighth;
-// it asks the program's service 9000 at each update, so that a test sees for whom it runs. "Area"
-// (4) drives an area of a form: it keeps the last event's kind there too, the description's code in
-// the third long, the table of the start event in the fourth and the width of the last update in
-// the fifth; it takes the area at its start (data 77) and gives it up at its end; the area takes
-// the focus, and it answers Tab (Shift-Tab) with the request to go on to the next (previous)
-// object. "Repeat" (5), for methods, takes a text and a long: it answers the text that many times
-// and sets the long to the answer's length. "Ask the program" (6) takes a service number, a text
-// and five longs: it hands the text and the longs to the program's service as the block's text,
-// first, third, its two words and its flag, and takes them back from the block; it answers what the
-// service answered (-2 without the program's services). "Scale" (7) takes a short, a 64-bit
-// integer, an extended and an 8-byte real and a long: it answers their sum as an 8-byte real and
-// doubles each of them. `zq_test_ask` hands a whole block to the
-// program's service, as a package would. Built with TEST_PACKAGE_CRASHES it brings the program down
-// as it describes itself; with TEST_PACKAGE_REFUSES it refuses to be loaded; with
-// TEST_PACKAGE_MISCOUNTS it claims one routine more than it describes; with TEST_PACKAGE_MISNUMBERS
-// its last routine has a number past the count; with TEST_PACKAGE_NAME_LENGTH its last routine's
-// name is that many letters 'n' long.
+// refuses one titled "Refused", keeps one titled "Keep" from closing, lets one titled "Small"
+// shrink to 150 by 90 and one titled "Fixed" not be resized at all, leaves the last event's kind in
+// the work area's second long, the message and modifiers of an update in the sixth and seventh, and
+// the point of a click (v in the high word) or the message of a key in the eighth; it asks the
+// program's service 9000 at each update, so that a test sees for whom it runs. "Area" (4) drives an
+// area of a form: it keeps the last event's kind there too, the description's code in the third
+// long, the table of the start event in the fourth and the width of the last update in the fifth;
+// it takes the area at its start (data 77) and gives it up at its end; the area takes the focus,
+// and it answers Tab (Shift-Tab) with the request to go on to the next (previous) object. "Repeat"
+// (5), for methods, takes a text and a long: it answers the text that many times and sets the long
+// to the answer's length. "Ask the program" (6) takes a service number, a text and five longs: it
+// hands the text and the longs to the program's service as the block's text, first, third, its two
+// words and its flag, and takes them back from the block; it answers what the service answered (-2
+// without the program's services). "Scale" (7) takes a short, a 64-bit integer, an extended and an
+// 8-byte real and a long: it answers their sum as an 8-byte real and doubles each of them.
+// `zq_test_ask` hands a whole block to the program's service, as a package would. Built with
+// TEST_PACKAGE_CRASHES it brings the program down as it describes itself; with TEST_PACKAGE_REFUSES
+// it refuses to be loaded; with TEST_PACKAGE_MISCOUNTS it claims one routine more than it
+// describes; with TEST_PACKAGE_MISNUMBERS its last routine has a number past the count; with
+// TEST_PACKAGE_NAME_LENGTH its last routine's name is that many letters 'n' long.
 
 #include <cstdlib>
 #include <cstring>
