@@ -22,20 +22,40 @@ using ToolBarTest = DialogTest;
 
 constexpr int kMenuId = 3201;
 
+// A menu of tool commands with its button icons ('Micn' words: the count, then each item's
+// number and icon), in a resource file of a folder of its own; gone again at the end.
+class ToolMenu {
+ public:
+  ToolMenu(std::initializer_list<int> iconWords, std::initializer_list<const char*> items)
+      : volume_(*TbxOpenVolume(folder_.Path())) {
+    EXPECT_EQ(TbxCreateResFile("icons.rsr"), kNoErr);
+    file_ = TbxOpenResFile("icons.rsr");
+    ByteWriter icons(kNativeOrder);
+    for (const int word : iconWords) icons.I16(word);
+    EXPECT_EQ(TbxAddResource(TbxNewHandleFrom(icons.View()), "Micn"_cc, kMenuId), kNoErr);
+    menu_ = TbxNewMenu(kMenuId, "Tools");
+    for (const char* item : items) TbxAppendMenu(menu_, item);
+    TbxInsertMenu(menu_);
+  }
+  ~ToolMenu() {
+    TbxDeleteMenu(kMenuId);
+    TbxDisposeMenu(menu_);
+    IgnoreError(TbxCloseResFile(file_));
+  }
+  Menu* menu() const { return menu_; }
+
+ private:
+  test::TempFolder folder_;
+  ScopedDefaultVolume volume_;
+  ResFileRef file_{};
+  Menu* menu_ = nullptr;
+};
+
 // A raised button: white top and left edge, black bottom and right edge, and a dark grey shadow
 // inside them; nothing inside the white one. The first button's box starts 6 pixels in, from 3 to
 // 26 down the strip.
 PROCESS_TEST(ToolBarTest, AButtonIsDrawnRaised) {
-  test::TempFolder folder;
-  const ScopedDefaultVolume volume(*TbxOpenVolume(folder.Path()));
-  ASSERT_EQ(TbxCreateResFile("icons.rsr"), kNoErr);
-  const ResFileRef file = TbxOpenResFile("icons.rsr");
-  ByteWriter icons(kNativeOrder);
-  for (const int word : {1, 1, 130}) icons.I16(word);
-  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(icons.View()), "Micn"_cc, kMenuId), kNoErr);
-  Menu* menu = TbxNewMenu(kMenuId, "Tools");
-  TbxAppendMenu(menu, "Verify");
-  TbxInsertMenu(menu);
+  const ToolMenu tools({1, 1, 130}, {"Verify"});
 
   ShowToolBar();
   EventRecord idle{.what = kNullEvent};
@@ -53,26 +73,13 @@ PROCESS_TEST(ToolBarTest, AButtonIsDrawnRaised) {
   EXPECT_NE(colour(8, 6), kShadow) << "no shadow inside the white edge";
 
   HideToolBar();
-  TbxDeleteMenu(kMenuId);
-  TbxDisposeMenu(menu);
-  IgnoreError(TbxCloseResFile(file));
 }
 
 // A click on a button turns into its menu item's command, unless the item is disabled: then the
 // click runs nothing.
 PROCESS_TEST(ToolBarTest, AClickOnADisabledButtonRunsNothing) {
-  test::TempFolder folder;
-  const ScopedDefaultVolume volume(*TbxOpenVolume(folder.Path()));
-  ASSERT_EQ(TbxCreateResFile("icons.rsr"), kNoErr);
-  const ResFileRef file = TbxOpenResFile("icons.rsr");
-  ByteWriter icons(kNativeOrder);
-  for (const int word : {2, 1, 130, 2, 130}) icons.I16(word);
-  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(icons.View()), "Micn"_cc, kMenuId), kNoErr);
-  Menu* menu = TbxNewMenu(kMenuId, "Tools");
-  TbxAppendMenu(menu, "Verify");
-  TbxAppendMenu(menu, "Copy");
-  TbxInsertMenu(menu);
-  TbxDisableItem(menu, 2);
+  const ToolMenu tools({2, 1, 130, 2, 130}, {"Verify", "Copy"});
+  TbxDisableItem(tools.menu(), 2);
 
   ShowToolBar();
   const Point verify = gToolBarWindow->ToGlobal(Point{16, 14});
@@ -91,9 +98,6 @@ PROCESS_TEST(ToolBarTest, AClickOnADisabledButtonRunsNothing) {
   EXPECT_EQ(commands, (std::vector<MenuChoice>{{kMenuId, 1}}));
 
   HideToolBar();
-  TbxDeleteMenu(kMenuId);
-  TbxDisposeMenu(menu);
-  IgnoreError(TbxCloseResFile(file));
 }
 
 // The tool bar takes a strip off the top of the work area while it shows and gives it back when
