@@ -5,6 +5,7 @@
 #include "formruntime/dialogs/dialog_record.h"
 #include "formruntime/entry/entry_lifecycle.h"
 #include "formruntime/entry/entry_process.h"
+#include "formruntime/entry/methods/area_objects.h"
 #include "formruntime/entry/record_entry.h"
 #include "formruntime/entry/table_form_fixture.h"
 #include "forms/plugin_areas.h"
@@ -1082,8 +1083,7 @@ PROCESS_TEST(RecordEntryTest, TheAreasOfTheFormHearOfTheEntry) {
 struct PageModule {
   static inline std::vector<std::string> heard;
   static void Entry(EventRecord& event, const Rect&, const Str255& name, int32_t&) {
-    constexpr int kPageChange = 71;
-    if (event.what != kPageChange) return;
+    if (event.what != static_cast<int>(AreaEvent::kPageChange)) return;
     heard.push_back(name.ToString() + " " + std::to_string(event.message) + " from " +
                     std::to_string(event.when));
   }
