@@ -207,6 +207,10 @@ PROCESS_TEST(Dispatch, VariableArgumentsAreWrittenBack) {
     assign(frame, 9);
     EXPECT_EQ(gLanguageError, kNoErr);
   }
+  // A picture or BLOB given to a plain value goes nowhere, and the variables keep what they held.
+  AssignPictureArgument(frame, 2, {1, 2});
+  AssignBlobArgument(frame, 2, {1, 2});
+  EXPECT_TRUE(FindVariableInProcess("list") == V(ValueArray(ValueKind::kPictureArray, 2)));
   gLanguageError = kNoErr;
   AssignPictureArgument(frame, 4, {1, 2});  // past the array's end
   EXPECT_EQ(gLanguageError, kErrIndexOutOfRange);
