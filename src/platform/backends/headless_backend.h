@@ -35,7 +35,7 @@ class HeadlessBackend : public Backend {
   Rect Placement() const override { return Rect::FromSize({}, size_.h, size_.v); }
   Point DesktopSize() const override { return size_; }
   void SetTitle(const std::string& newTitle) override { title = newTitle; }
-  void Raise() override { ++raiseCount; }
+  void Raise() override {}
   bool IsMinimised() const override { return false; }
 
   // Called whenever the layer asks for input and has none in hand.
@@ -44,7 +44,6 @@ class HeadlessBackend : public Backend {
   Cursor cursor;
   bool cursorVisible = true;
   std::string title;
-  int raiseCount = 0;
   std::vector<SampledSound> sounds;
   std::vector<std::filesystem::path> soundFiles;
 
